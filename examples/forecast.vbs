@@ -61,7 +61,8 @@ Must "opening " & args(0)
 Dim matrix : Set matrix = CreateObject("MatrixX.MatrixX.1")
 Must "creating MatrixX"
 matrix.Description = fso.GetBaseName(args(0))
-If Not stream.AtEndOfStream Then stream.ReadLine ' the header line
+Dim hadHeader : hadHeader = Not stream.AtEndOfStream
+If hadHeader Then stream.ReadLine ' the header line
 n = 0
 lineNumber = 1
 Do While Not stream.AtEndOfStream
@@ -85,6 +86,10 @@ Do While Not stream.AtEndOfStream
     End If
 Loop
 stream.Close
+If Not hadHeader Then
+    WScript.Echo args(0) & ": the file is empty; it needs a header line, then at least 3 lines of ""label,value""."
+    WScript.Quit 1
+End If
 If n < 3 Then
     WScript.Echo args(0) & ": the file holds " & n & " values after its header line; at least 3 are needed."
     WScript.Quit 1
