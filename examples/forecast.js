@@ -417,7 +417,7 @@ function reportSeries(out, series, data, periods, season, how) {
         var seasonal = stat.Type == QD_SEASONAL_INDEX || stat.Type == QD_INITIAL_SEASONAL_INDEX;
         if (stat.Type === lastType) {
             slot++;
-            line += seasonal ? ", " + seasonName(data.labels, data.calendar, series.SeasonalLength, slot) + " " +
+            line += seasonal ? ", " + seasonName(data.labels, data.calendar, series.SeasonalLength, slot) + ": " +
                 num(stat.Value, 4) : " " + num(stat.Value, 4);
             continue;
         }
@@ -425,7 +425,7 @@ function reportSeries(out, series, data, periods, season, how) {
         slot = 0;
         line = "  " + stat.Description.replace(/\.$/, "") +
             (roles[stat.Type] ? " (smooths the " + roles[stat.Type] + ")" : "") + ": " +
-            (seasonal ? seasonName(data.labels, data.calendar, series.SeasonalLength, 0) + " " : "") +
+            (seasonal ? seasonName(data.labels, data.calendar, series.SeasonalLength, 0) + ": " : "") +
             num(stat.Value, 4);
         lastType = stat.Type;
     }

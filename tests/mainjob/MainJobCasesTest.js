@@ -62,6 +62,9 @@ check(clean.text.indexOf("recommended settings (Selvane 0, 12, -3, 12, 1, -3)") 
 check(/\n    1961-01 +\d+\.\d +\[ *\d+\.\d, +\d+\.\d\]/.test(clean.text) &&
       /\n    1961-12 +\d+\.\d/.test(clean.text), "clean.csv: forecasts labelled 1961-01 to 1961-12\n" + clean.text);
 check(/fit-error interval/.test(clean.text), "clean.csv: the interval is named for what it is");
+check(/\n  Alpha \(smooths the level\): [\d.]+\r?\n  Beta \(smooths the seasonal factors\): [\d.]+\r?\n  Gamma \(smooths the trend\): /.test(clean.text) &&
+      /\n  Seasonal Index: Jan: \d\.\d{4}, Feb: \d\.\d{4}, [^\n]*, Dec: \d\.\d{4}\r?\n/.test(clean.text),
+      "clean.csv: the smoothing constants with their roles, the seasonal indexes by month\n" + clean.text);
 check(/AIC -?\d+\.\d\d, BIC -?\d+\.\d\d/.test(clean.text) && /Ljung-Box on the residuals Q\(\d+\) \d/.test(clean.text),
       "clean.csv: AIC, BIC and Ljung-Box\n" + clean.text);
 check(clean.text.indexOf("Hold-out check: 1960-01 to 1960-12 (12 periods)") > 0,
@@ -72,7 +75,7 @@ check(clean.text.indexOf("Hold-out check: 1960-01 to 1960-12 (12 periods)") > 0,
 var report = section(clean, "Automatic method selection");
 check(report.length > 0, "clean.csv has a report");
 var sameForms = ["semicolon-decimal-comma.csv", "semicolon-decimal-point.csv", "quoted.csv",
-                 "quoted-semicolon-decimal-comma.csv", "bom-crlf.csv", "cr-only.csv", "no-header.csv",
+                 "quoted-semicolon-decimal-comma.csv", "bom-crlf.csv", "cr-only.csv", "utf16.csv", "no-header.csv",
                  "blank-and-trailing-lines.csv", "spaces-around-fields.csv"];
 for (var k = 0; k < sameForms.length; k++) {
     var r = runCase(sameForms[k]);
@@ -82,6 +85,12 @@ for (var k = 0; k < sameForms.length; k++) {
           firstDifference(got, report));
     check(/: 36 observations, 1958-01 to 1960-12$/.test(r.lines[0]), sameForms[k] + ": " + r.lines[0]);
 }
+
+// A single column holds values only, numbered from 1.
+var only = runCase("values-only.csv", ["3", "12"]);
+check(only.status == 0 && /: 36 observations, 1 to 36\n/.test(only.text) &&
+      /\n    37 +\d+\.\d +\[/.test(only.text) && /Seasonal Index: 1: \d\.\d{4}, 2: /.test(only.text) && /season: 12 periods \(from the SEASON argument\)/.test(only.text),
+      "values-only.csv 3 12: status " + only.status + "\n" + only.text);
 
 // Several value columns: the first series as in the clean file, through the
 // matrix, and one summary line per series.
@@ -198,6 +207,13 @@ for (k = 1; k < forecasts.length; k++) {
     positive = positive && m != null && m[1] == String(1988 + k) && parseFloat(m[2]) > 0;
 }
 check(positive, "yearly-inventories.csv: five positive forecasts 1989 to 1993\n" + yearly.text);
+
+// A value that the selection replaced as an outlier is named, with its old
+// and its new value.
+var outlier = runCase("outlier.csv", ["3"]);
+check(outlier.status == 0 &&
+      /\n  outliers replaced by the selection \(the fit is on the replaced values\): 1997 400\.00 -> \d+\.\d\d\r?\n/.test(outlier.text),
+      "outlier.csv: the replaced value named\n" + outlier.text);
 
 // ---- layout: exponent form, columns under their header ------------------
 

@@ -41,6 +41,9 @@ write("quoted-semicolon-decimal-comma.csv",
 write("bom-crlf.csv", "\ufeffmonth,passengers\r\n" + "\r\n".join(rows()) + "\r\n")
 write("cr-only.csv", "month,passengers\r" + "\r".join(rows()) + "\r")
 write("no-header.csv", "\n".join(rows()))
+write("utf16.csv", "\ufeffmonth,passengers\r\n" + "\r\n".join(rows()) + "\r\n", "utf-16-le")
+# Values only, one column: labels 1 to 36.
+write("values-only.csv", "passengers\n" + "\n".join(values) + "\n")
 blank = rows()
 blank.insert(12, "")
 blank.insert(20, "   ")
@@ -52,6 +55,11 @@ write("spaces-around-fields.csv", "month , passengers\n" + "\n".join(
 # Two value columns: the first series must be forecast as in the clean file.
 write("two-series.csv", "month,passengers,half\n" + "\n".join(
     l + "," + v + "," + "%.3f" % (float(v) / 2 + (i % 3)) for i, (l, v) in enumerate(zip(labels, values))) + "\n")
+
+# Fourteen years with one value far off (1997): the selection (no hold-out
+# below 15 values) replaces it.
+SPIKE = [100, 102, 101, 103, 102, 104, 103, 400, 104, 105, 107, 106, 108, 107]
+write("outlier.csv", "year,value\n" + "\n".join("%d,%d" % (1990 + i, v) for i, v in enumerate(SPIKE)) + "\n")
 
 # Files to refuse: (name, text); the test names the line and the field.
 def with_line(n, text):
