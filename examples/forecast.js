@@ -697,10 +697,15 @@ function runJob(argv, out) {
     }
 
     // One matrix, one series per value column.
-    var matrix = new ActiveXObject("MatrixX.MatrixX.1");
-    for (var c = 0; c < data.columns.length; c++)
-        for (var i = 0; i < n; i++) matrix.AddObservation(c, data.columns[c][i], data.labels[i]);
-    for (c = 0; c < data.columns.length; c++) matrix.Series(c).Description = data.names[c];
+    var loadMatrix = function () {
+        var m = new ActiveXObject("MatrixX.MatrixX.1");
+        for (var c = 0; c < data.columns.length; c++) {
+            for (var i = 0; i < n; i++) m.AddObservation(c, data.columns[c][i], data.labels[i]);
+            m.Series(c).Description = data.names[c];
+        }
+        return m;
+    };
+    var matrix = loadMatrix(), c, i;
     var loadSeries = function (count) {
         var m = new ActiveXObject("MatrixX.MatrixX.1");
         for (var j = 0; j < count; j++) m.AddObservation(0, data.columns[0][j], data.labels[j]);
@@ -725,6 +730,7 @@ function runJob(argv, out) {
     try {
         matrix.Selvane(0, periods, QD_COMPUTE, seasonalSetting(season), 1, QD_COMPUTE);
     } catch (err) {
+        matrix = loadMatrix();
         for (c = 0; c < data.columns.length; c++) {
             var s = matrix.Series(c);
             try {
@@ -752,22 +758,24 @@ function runJob(argv, out) {
     if (data.columns.length > 1) {
         out("");
         out("Every series (" + data.columns.length + "), the same settings:");
-        var rows = [["series", "chosen", "fit MAPE", "first forecast", "last forecast"]];
+        var rows = [["series", "chosen", "fit MAPE", "first forecast", "last forecast"]], notes = [];
         for (c = 0; c < data.columns.length; c++) {
             s = matrix.Series(c);
             if (failures[c] && failures[c].fallback) {
-                rows.push([data.names[c], "not applicable: " + failures[c].reason + "; " + failures[c].fallback,
-                           "", "", ""]);
+                rows.push([data.names[c], "none (*)", "", "", ""]);
+                notes.push("  (*) " + data.names[c] + ": the selection does not apply (" + failures[c].reason +
+                           "), nor exponential smoothing (" + failures[c].fallback + ").");
                 continue;
             }
-            var chosen = methodName(s.ForecastMethodNumber) +
-                (failures[c] ? " (the selection does not apply: " + failures[c].reason + ")" : "");
+            var chosen = methodName(s.ForecastMethodNumber) + (failures[c] ? " (*)" : "");
+            if (failures[c]) notes.push("  (*) " + data.names[c] + ": the selection does not apply (" +
+                                        failures[c].reason + "); exponential smoothing instead.");
             s.CalculateMeanAbsolutePercentageError(n - 1, n);
             rows.push([data.names[c], chosen, num(100 * s.Statistic(QD_MEAN_ABSOLUTE_PERCENTAGE_ERROR), 2) + "%",
                        labelAfter(data.labels, data.calendar, 1) + " " + num(s.Value(n), 1),
                        labelAfter(data.labels, data.calendar, periods) + " " + num(s.Value(n + periods - 1), 1)]);
         }
-        var lines = tableLines(rows, "llrrr", "  ");
+        var lines = tableLines(rows, "llrrr", "  ").concat(notes);
         for (i = 0; i < lines.length; i++) out(lines[i]);
     }
 

@@ -105,6 +105,14 @@ check(/\n  passengers +\S.* 1961-01 +\d/.test(two.text) && /\n  half +\S.* 1961-
 check(section(two, "Hold-out check") == section(clean, "Hold-out check"),
       "two-series.csv: the hold-out check differs from clean.csv's");
 
+// A series that the selection refuses gets exponential smoothing, said in a
+// note; the other series are forecast as usual.
+var mixed = runCase("tiny-and-normal.csv", ["2"]);
+check(mixed.status == 0 && /\n  normal +Holt +\d+\.\d\d% +2021 121\.0 +2022 122\.0\r?\n/.test(mixed.text) &&
+      /\n  tiny +[a-zA-Z-]+[^\n]* +2021 \S+ +2022 \S+\r?\n/.test(mixed.text) &&
+      (mixed.text.indexOf("(*)") < 0 || /\n  \(\*\) tiny: the selection does not apply \([^\n]*\(engine error \d+\)\); exponential smoothing instead\./.test(mixed.text)),
+      "tiny-and-normal.csv: both series forecast\n" + mixed.text);
+
 // ---- files to refuse: exit status 1, the line and the field named ------
 
 var refused = [

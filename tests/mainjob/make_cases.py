@@ -61,6 +61,12 @@ write("two-series.csv", "month,passengers,half\n" + "\n".join(
 SPIKE = [100, 102, 101, 103, 102, 104, 103, 400, 104, 105, 107, 106, 108, 107]
 write("outlier.csv", "year,value\n" + "\n".join("%d,%d" % (1990 + i, v) for i, v in enumerate(SPIKE)) + "\n")
 
+# Two series, the first of values near the smallest doubles with both signs,
+# on which the selection's Box-Jenkins candidate may refuse the data: the
+# other series must still be forecast.
+write("tiny-and-normal.csv", "year,tiny,normal\n" + "\n".join(
+    "%d,%r,%d" % (2000 + i, (-1) ** i * 1e-300, 100 + i) for i in range(21)) + "\n")
+
 # Files to refuse: (name, text); the test names the line and the field.
 def with_line(n, text):
     r = rows()
