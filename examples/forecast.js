@@ -37,8 +37,7 @@ var QD_FORECAST = 29;
 var QD_MEAN_ABSOLUTE_ERROR = 2011;
 var QD_MEAN_ABSOLUTE_PERCENTAGE_ERROR = 2012;
 var QD_ROOT_MEAN_SQUARE_ERROR = 2023;
-var QD_SUM_SQUARED_ERROR = 2024;
-var QD_ALPHA = 2028, QD_BETA = 2029, QD_GAMMA = 2030, QD_DELTA = 2031;
+var QD_ALPHA = 2028, QD_BETA = 2029, QD_GAMMA = 2030;
 var QD_LJUNG_BOX = 2054;
 var QD_AIC = 2055;
 var QD_BIC = 2056;
@@ -67,11 +66,16 @@ function methodName(code) { return METHOD_NAMES[code] || "method " + code; }
 
 // What each smoothing constant smooths, by method: the engine's Holt-Winters
 // beta smooths the seasonal factors and its gamma the trend.
+function roles(pairs) {
+    var map = {};
+    for (var k = 0; k < pairs.length; k += 2) map[pairs[k]] = pairs[k + 1];
+    return map;
+}
 var ROLES = {};
-ROLES[EXPONENTIAL_SMOOTHING] = {2028: "level"};
-ROLES[HOLT] = {2028: "level", 2030: "trend"};
-ROLES[HOLT_WINTERS] = {2028: "level", 2029: "seasonal factors", 2030: "trend"};
-ROLES[CROSTON] = {2028: "demand sizes and intervals"};
+ROLES[EXPONENTIAL_SMOOTHING] = roles([QD_ALPHA, "level"]);
+ROLES[HOLT] = roles([QD_ALPHA, "level", QD_GAMMA, "trend"]);
+ROLES[HOLT_WINTERS] = roles([QD_ALPHA, "level", QD_BETA, "seasonal factors", QD_GAMMA, "trend"]);
+ROLES[CROSTON] = roles([QD_ALPHA, "demand sizes and intervals"]);
 
 var MONTHS = ["Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"];
 
@@ -409,7 +413,7 @@ function reportSeries(out, series, data, periods, season, how) {
 
     // The stored results, one line per quantity (a multi-valued one, such
     // as the seasonal indexes, on one line, each value with its season).
-    var roles = ROLES[code] || {};
+    var role = ROLES[code] || {};
     var lastType = null, line = "", slot = 0;
     for (var e = new Enumerator(series.Statistics); !e.atEnd(); e.moveNext()) {
         var stat = e.item();
@@ -424,7 +428,7 @@ function reportSeries(out, series, data, periods, season, how) {
         if (line.length > 0) out(line);
         slot = 0;
         line = "  " + stat.Description.replace(/\.$/, "") +
-            (roles[stat.Type] ? " (smooths the " + roles[stat.Type] + ")" : "") + ": " +
+            (role[stat.Type] ? " (smooths the " + role[stat.Type] + ")" : "") + ": " +
             (seasonal ? seasonName(data.labels, data.calendar, series.SeasonalLength, 0) + ": " : "") +
             num(stat.Value, 4);
         lastType = stat.Type;
