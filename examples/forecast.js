@@ -47,7 +47,8 @@ var QD_INITIAL_SEASONAL_INDEX = 4015;
 var QD_SELVANE_METHOD_RANK = 4011;
 var QD_COMPUTE = -3;
 var QD_NON_SEASONAL = -2;
-var HOLT_WINTERS = 14, HOLT = 9, EXPONENTIAL_SMOOTHING = 5, CROSTON = 24;
+var HOLT_WINTERS = 14, HOLT = 9, EXPONENTIAL_SMOOTHING = 5, CROSTON = 24, BOX_JENKINS = 18;
+var QD_LAMDA = 2034;
 
 // The fewest values a series may have: the selection needs two, the fit
 // statistics and the interval one more.
@@ -394,6 +395,13 @@ function chosenText(series) {
     if (code == HOLT_WINTERS)
         text += ", season length " + series.SeasonalLength + ", " +
             (series.DecompositionType == 1 ? "additive" : "multiplicative");
+    if (code == BOX_JENKINS) {
+        // The model's orders (p,d,q)(P,D,Q)S, and whether it runs on logarithms.
+        var q = function (type) { return series.Statistic(type); };
+        text += ", model (" + q(2049) + "," + q(2037) + "," + q(2050) + ")";
+        if (series.SeasonalLength > 1) text += "(" + q(2051) + "," + q(2040) + "," + q(2052) + ")" + series.SeasonalLength;
+        text += q(QD_LAMDA) == 0 ? " on logarithms" : "";
+    }
     return text;
 }
 
