@@ -1,23 +1,52 @@
 #!/usr/bin/env bash
 # The main job: builds QDInterface.dll, registers it in a private Wine prefix
 # and runs the example client examples/forecast.js, which forecasts the
-# bundled airline-passenger series (or FILE.csv: a header line, then
-# "label,value" lines) through the COM objects: the automatic method
-# selection with its fit and PERIODS forecasts (default 12), and a hold-out
-# check of the selection and of single methods on the last season.
+# bundled airline-passenger series (or FILE.csv: a label column and one or
+# more value columns, comma- or semicolon-separated) through the COM
+# objects: the automatic method selection with the recommended settings,
+# its fit and PERIODS forecasts (default 12), and a hold-out check of the
+# selection and of single methods on the last season.
 #
 #   bash scripts/main-job.sh [FILE.csv] [PERIODS] [SEASON]
+#
+# FILE is taken relative to the caller's folder. Exit status: 0 done, 1 the
+# data refused, 2 wrong arguments.
 #
 # A 32-bit host needs the i686 server and a 64-bit host the x86-64 one. The
 # job uses the i686 server (and Wine's 32-bit cscript) where this machine
 # can execute 32-bit programs, and the x86-64 server (Wine's 64-bit cscript)
 # otherwise; it says which. QD_MAIN_JOB_TREE=win32 or win64 chooses.
 set -euo pipefail
+usage="usage: bash scripts/main-job.sh [FILE.csv] [PERIODS] [SEASON]"
+if [ $# -gt 3 ]; then
+  echo "main job: too many arguments ($#)." >&2
+  echo "$usage" >&2
+  exit 2
+fi
+# FILE is taken relative to the caller's folder, before the job moves into
+# the build tree; the client checks PERIODS, SEASON and the file's content.
+caller=$PWD
 root=$(cd "$(dirname "$0")/.." && pwd)
+if [ $# -ge 1 ]; then
+  data=$1
+  case "$data" in
+    "") echo "main job: FILE is empty; name a CSV file." >&2; echo "$usage" >&2; exit 2 ;;
+    /*) ;;
+    *) data=$caller/$data ;;
+  esac
+  if [ -d "$data" ]; then
+    echo "main job: FILE \"$1\" is a folder; name a CSV file." >&2; echo "$usage" >&2; exit 2
+  elif [ ! -e "$data" ]; then
+    echo "main job: FILE \"$1\" does not exist (looked for $data)." >&2; echo "$usage" >&2; exit 2
+  elif [ ! -r "$data" ]; then
+    echo "main job: FILE \"$1\" cannot be read (no permission)." >&2; exit 2
+  fi
+  data=$(realpath "$data")
+else
+  data=$root/examples/data/airline-passengers.csv
+fi
+shift $(( $# > 0 ? 1 : 0 ))
 cd "$root"
-data=${1:-$root/examples/data/airline-passengers.csv}
-periods=${2:-12}
-season=${3:-}
 
 bash scripts/setup.sh
 
@@ -40,4 +69,4 @@ cmake --build --preset "$tree" --target QDInterface >/dev/null
 cd "build/$tree"
 run=$root/cmake/wine-run.sh
 "$run" regsvr32 /s "Z:$PWD/ActiveX/QDInterface/QDInterface.dll"
-"$run" cscript //nologo "Z:$root/examples/forecast.js" "Z:$(realpath "$data")" "$periods" $season
+"$run" cscript //nologo "Z:$root/examples/forecast.js" "Z:$data" "$@"

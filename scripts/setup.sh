@@ -34,18 +34,47 @@ not_installed() {
   done
 }
 
+# apt_get ARGS...: apt-get that waits while another package manager holds
+# the apt or dpkg lock (on a fresh cloud machine the unattended upgrades
+# often do at boot), with a message, for at most QD_APT_LOCK_WAIT seconds
+# in all (default 900); then it fails with apt-get's own message.
+lock_wait=${QD_APT_LOCK_WAIT:-900}
+SUDO=
+[ "$(id -u)" = 0 ] || SUDO=sudo
+apt_get() {
+  local start=$SECONDS errors status
+  errors=$(mktemp)
+  while :; do
+    status=0
+    $SUDO apt-get -o DPkg::Lock::Timeout=60 "$@" 2>"$errors" || status=$?
+    if [ "$status" -ne 0 ] &&
+       grep -qE 'Could not get lock|Unable to lock|Unable to acquire the dpkg frontend lock' "$errors" &&
+       [ $((SECONDS - start)) -lt "$lock_wait" ]; then
+      echo "setup: another package manager holds the apt lock ($(grep -m1 -oE 'held by process [0-9]+( \([^)]*\))?' "$errors" || echo 'process unknown'));" \
+           "waiting for it, $((lock_wait - (SECONDS - start)))s left"
+      sleep 10
+      continue
+    fi
+    cat "$errors" >&2
+    if [ "$status" -ne 0 ] && grep -qE 'Could not get lock|Unable to lock|Unable to acquire the dpkg frontend lock' "$errors"; then
+      echo "setup: the apt lock is still held after ${lock_wait}s; run setup again when the other package manager is done" \
+           "(QD_APT_LOCK_WAIT sets the wait in seconds)" >&2
+    fi
+    rm -f "$errors"
+    return "$status"
+  done
+}
+
 mapfile -t missing < <(not_installed)
 
 if [ ${#missing[@]} -gt 0 ]; then
   echo "setup: installing ${missing[*]}"
-  SUDO=
-  [ "$(id -u)" = 0 ] || SUDO=sudo
   if [ "$need_i386" = 1 ] && ! dpkg --print-foreign-architectures | grep -qx i386; then
     $SUDO dpkg --add-architecture i386
   fi
   export DEBIAN_FRONTEND=noninteractive
-  $SUDO apt-get update -q
-  if ! $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"; then
+  apt_get update -q
+  if ! apt_get install -y -q --no-install-recommends "${missing[@]}"; then
     # A package of another architecture whose post-install step cannot run
     # here leaves dpkg with an error; what matters is whether every package
     # the trees need ended up installed, checked below.

@@ -1,0 +1,250 @@
+// The main job's client (examples/forecast.js) on the table of case files in
+// tests/mainjob/cases (made by make_cases.py), all in this one process: the
+// client's source is loaded as a library and its forecastMain run once per
+// case. Two cases also run as a process of their own, for the exit status.
+//
+//   cscript //nologo MainJobCasesTest.js <forecast.js> <cases folder>
+//
+// Prints ALL PASSED, or one FAIL line per failed check.
+
+var fso = new ActiveXObject("Scripting.FileSystemObject");
+var clientPath = WScript.Arguments(0), folder = WScript.Arguments(1);
+var FORECAST_JS_AS_LIBRARY = true;
+eval(fso.OpenTextFile(clientPath, 1).ReadAll());
+
+var failures = 0;
+function check(ok, what) {
+    if (!ok) {
+        failures++;
+        WScript.Echo("FAIL: " + what);
+    }
+}
+
+function casePath(name) { return fso.BuildPath(folder, name); }
+
+// Runs the client in this process: {status, lines, text}.
+function run(args) {
+    var lines = [];
+    var status = forecastMain(args, function (text) { lines.push(String(text)); });
+    return {status: status, lines: lines, text: lines.join("\n")};
+}
+
+function runCase(name, extra) { return run([casePath(name)].concat(extra || [])); }
+
+// The lines from the first that starts with `from` up to the one before
+// the first (after it) that starts with `to` (or to the end).
+function section(result, from, to) {
+    var out = [], inside = false;
+    for (var i = 0; i < result.lines.length; i++) {
+        var line = result.lines[i];
+        if (!inside && line.indexOf(from) == 0) inside = true;
+        else if (inside && to && line.indexOf(to) == 0) break;
+        if (inside) out.push(line);
+    }
+    while (out.length > 0 && out[out.length - 1] == "") out.pop();
+    return out.join("\n");
+}
+
+function firstDifference(a, b) {
+    var x = a.split("\n"), y = b.split("\n");
+    for (var i = 0; i < Math.max(x.length, y.length); i++)
+        if (x[i] !== y[i]) return "line " + (i + 1) + ": \"" + x[i] + "\" against \"" + y[i] + "\"";
+    return "none";
+}
+
+// ---- the clean file ------------------------------------------------------
+
+var clean = runCase("clean.csv");
+check(clean.status == 0, "clean.csv: status " + clean.status + "\n" + clean.text);
+check(clean.text.indexOf("recommended settings (Selvane 0, 12, -3, 12, 1, -3)") > 0 &&
+      clean.text.indexOf("season: 12 periods (from the monthly labels)") > 0,
+      "clean.csv: the headline names the recommended settings and the season\n" + clean.text);
+check(/\n    1961-01 +\d+\.\d +\[ *\d+\.\d, +\d+\.\d\]/.test(clean.text) &&
+      /\n    1961-12 +\d+\.\d/.test(clean.text), "clean.csv: forecasts labelled 1961-01 to 1961-12\n" + clean.text);
+check(/fit-error interval/.test(clean.text), "clean.csv: the interval is named for what it is");
+check(/\n  Alpha \(smooths the level\): [\d.]+\r?\n  Beta \(smooths the seasonal factors\): [\d.]+\r?\n  Gamma \(smooths the trend\): /.test(clean.text) &&
+      /\n  Seasonal Index: Jan: \d\.\d{4}, Feb: \d\.\d{4}, [^\n]*, Dec: \d\.\d{4}\r?\n/.test(clean.text),
+      "clean.csv: the smoothing constants with their roles, the seasonal indexes by month\n" + clean.text);
+check(/AIC -?\d+\.\d\d, BIC -?\d+\.\d\d/.test(clean.text) && /Ljung-Box on the residuals Q\(\d+\) \d/.test(clean.text),
+      "clean.csv: AIC, BIC and Ljung-Box\n" + clean.text);
+check(clean.text.indexOf("Hold-out check: 1960-01 to 1960-12 (12 periods)") > 0,
+      "clean.csv: the hold-out check\n" + clean.text);
+
+// ---- forms of the same file that must give the same report -------------
+
+var report = section(clean, "Automatic method selection");
+check(report.length > 0, "clean.csv has a report");
+var sameForms = ["semicolon-decimal-comma.csv", "semicolon-decimal-point.csv", "quoted.csv",
+                 "quoted-semicolon-decimal-comma.csv", "bom-crlf.csv", "cr-only.csv", "utf16.csv", "no-header.csv",
+                 "blank-and-trailing-lines.csv", "spaces-around-fields.csv"];
+for (var k = 0; k < sameForms.length; k++) {
+    var r = runCase(sameForms[k]);
+    check(r.status == 0, sameForms[k] + ": status " + r.status + "\n" + r.text);
+    var got = section(r, "Automatic method selection");
+    check(got == report, sameForms[k] + ": the report differs from clean.csv's, first difference " +
+          firstDifference(got, report));
+    check(/: 36 observations, 1958-01 to 1960-12$/.test(r.lines[0]), sameForms[k] + ": " + r.lines[0]);
+}
+
+// A single column holds values only, numbered from 1.
+var only = runCase("values-only.csv", ["3", "12"]);
+check(only.status == 0 && /: 36 observations, 1 to 36\n/.test(only.text) &&
+      /\n    37 +\d+\.\d +\[/.test(only.text) && /Seasonal Index: 1: \d\.\d{4}, 2: /.test(only.text) && /season: 12 periods \(from the SEASON argument\)/.test(only.text),
+      "values-only.csv 3 12: status " + only.status + "\n" + only.text);
+
+// Several value columns: the first series as in the clean file, through the
+// matrix, and one summary line per series.
+var two = runCase("two-series.csv");
+check(two.status == 0, "two-series.csv: status " + two.status + "\n" + two.text);
+check(section(two, "Automatic method selection", "Every series") == section(clean, "Automatic method selection", "Hold-out check"),
+      "two-series.csv: the first series' report differs from clean.csv's, first difference " +
+      firstDifference(section(two, "Automatic method selection", "Every series"),
+                      section(clean, "Automatic method selection", "Hold-out check")));
+check(/\n  passengers +\S.* 1961-01 +\d/.test(two.text) && /\n  half +\S.* 1961-01 +\d/.test(two.text),
+      "two-series.csv: one summary line per series\n" + two.text);
+check(section(two, "Hold-out check") == section(clean, "Hold-out check"),
+      "two-series.csv: the hold-out check differs from clean.csv's");
+
+// A series that the selection refuses gets exponential smoothing, said in a
+// note; the other series are forecast as usual.
+var mixed = runCase("tiny-and-normal.csv", ["2"]);
+check(mixed.status == 0 && /\n  normal +Holt +\d+\.\d\d% +2021 121\.0 +2022 122\.0\r?\n/.test(mixed.text) &&
+      /\n  tiny +[a-zA-Z-]+[^\n]* +2021 \S+ +2022 \S+\r?\n/.test(mixed.text) &&
+      (mixed.text.indexOf("(*)") < 0 || /\n  \(\*\) tiny: the selection does not apply \([^\n]*\(engine error \d+\)\); exponential smoothing instead\./.test(mixed.text)),
+      "tiny-and-normal.csv: both series forecast\n" + mixed.text);
+
+// ---- files to refuse: exit status 1, the line and the field named ------
+
+var refused = [
+    ["not-a-number.csv", /line 5, field 2 \(value "passengers"\): "abc" is not a number\.\n  Write a number/],
+    ["empty-value.csv", /line 7, field 2 \(value "passengers"\): the value is empty\.\n  Write the value/],
+    ["decimal-comma-with-commas.csv", /line 4, field 3: the line has 3 fields, the header 2[^\n]*\n  A decimal comma needs fields separated by semicolons/],
+    ["extra-field.csv", /line 9, field 3: the line has 3 fields, the header 2/],
+    ["unclosed-quote.csv", /line 6, field 2: the quoted field has no closing quote\.\n  End the field/],
+    ["text-after-quote.csv", /line 3, field 2: text follows the closing quote/],
+    ["thousands-separator.csv", /line 11, field 2 \(value "passengers"\): "1\.359,5" is not a number\.\n  Write a number[^\n]*without thousands separators/],
+    ["too-large.csv", /line 8, field 2 \(value "passengers"\): "1e400" is beyond the range of a double/],
+    ["tabs.csv", /line 1: the fields are separated by tabs\.\n  Separate the fields by commas or semicolons/],
+    ["missing-column.csv", /line 12, field 3 \(value "half"\): the field is missing/],
+    ["header-only.csv", /the file holds 0 values per series after its header line; at least 3 are needed/],
+    ["too-few.csv", /the file holds 2 values per series after its header line; at least 3 are needed/],
+    ["blank-only.csv", /the file holds no data, only blank lines/],
+    ["empty.csv", /the file is empty/]
+];
+for (k = 0; k < refused.length; k++) {
+    r = runCase(refused[k][0]);
+    check(r.status == 1, refused[k][0] + ": status " + r.status + ", expected 1\n" + r.text);
+    check(refused[k][1].test(r.text), refused[k][0] + ": message\n" + r.text);
+    check(r.text.indexOf("Automatic method selection") < 0, refused[k][0] + ": no forecast after a refusal");
+}
+
+// ---- arguments: exit status 2 and what is wrong -------------------------
+
+var arguments_ = [
+    [[casePath("clean.csv"), "abc"], /PERIODS must be a whole number from 1 to 10000[^;]*; "abc" is not\./],
+    [[casePath("clean.csv"), "1.5"], /PERIODS must be a whole number[^;]*; "1\.5" is not\./],
+    [[casePath("clean.csv"), "0"], /PERIODS must be a whole number from 1[^;]*; 0 is out of range\./],
+    [[casePath("clean.csv"), "12", "abc"], /SEASON must be a whole number from 1 to 1000 \([^)]*\); "abc" is not\./],
+    [[casePath("clean.csv"), "12", "-5"], /SEASON must be a whole number from 1 to 1000 \([^)]*\); -5 is out of range\./],
+    [[casePath("clean.csv"), "12", "4", "x"], /too many arguments \(4\)/],
+    [[], /FILE is missing/],
+    [[casePath("no-such-file.csv")], /no-such-file\.csv" does not exist/],
+    [[folder], /is a folder; name a CSV file/]
+];
+for (k = 0; k < arguments_.length; k++) {
+    r = run(arguments_[k][0]);
+    check(r.status == 2, "arguments " + arguments_[k][0].join(" ") + ": status " + r.status + "\n" + r.text);
+    check(arguments_[k][1].test(r.text) && /usage: /.test(r.text),
+          "arguments " + arguments_[k][0].join(" ") + ": message\n" + r.text);
+}
+
+// ---- methods that do not apply: reported, and the table goes on ---------
+
+// The hold-out table's method rows: {name: figures or reason}.
+function methodRows(result) {
+    var rows = {}, m, lines = section(result, "Hold-out check").split("\n");
+    for (var i = 0; i < lines.length; i++) {
+        if ((m = /^  \((\d+)\) +(.*?) +(\d+\.\d\d) +(\d+\.\d\d|-)$/.exec(lines[i])) != null) rows[m[2]] = "figures";
+        else if ((m = /^  +(.*?) +not applicable: (.+)$/.exec(lines[i])) != null) rows[m[1]] = m[2];
+    }
+    return rows;
+}
+
+var sparse = runCase("intermittent.csv");
+var rows = methodRows(sparse);
+check(sparse.status == 0, "intermittent.csv: status " + sparse.status + "\n" + sparse.text);
+check(rows["Croston (intermittent demand)"] == "figures", "intermittent.csv: a Croston row\n" + sparse.text);
+check(rows["Box-Jenkins (0,1,1)(0,1,1)12"] !== undefined && rows["Box-Jenkins (0,1,1)(0,1,1)12, log"] === undefined &&
+      /Note: the log Box-Jenkins model is skipped: a value is zero or negative/.test(sparse.text),
+      "intermittent.csv: the log model skipped\n" + sparse.text);
+check(rows["simple exponential smoothing"] == "figures" && rows["Holt-Winters, additive"] !== undefined,
+      "intermittent.csv: the other rows in place\n" + sparse.text);
+
+var short_ = runCase("twenty-months.csv");
+rows = methodRows(short_);
+check(short_.status == 0, "twenty-months.csv: status " + short_.status + "\n" + short_.text);
+check(/^Data set is too small|^Invalid seasonal length/.test(rows["Holt-Winters, multiplicative"] || "") &&
+      /\(engine error 30\d\d\)$/.test(rows["Holt-Winters, multiplicative"]),
+      "twenty-months.csv: Holt-Winters not applicable with the engine's reason\n" + short_.text);
+check(/\(engine error 30\d\d\)$/.test(rows["Box-Jenkins (0,1,1)(0,1,1)12, log"] || ""),
+      "twenty-months.csv: Box-Jenkins not applicable\n" + short_.text);
+check(rows["simple exponential smoothing"] == "figures" && /\n  1959-08 +559\.8 +\d/.test(short_.text),
+      "twenty-months.csv: the rest of the table in place\n" + short_.text);
+
+var weekly = runCase("weekly.csv", ["8", "52"]);
+rows = methodRows(weekly);
+check(weekly.status == 0, "weekly.csv 8 52: status " + weekly.status + "\n" + weekly.text);
+check(/\(engine error 30\d\d\)$/.test(rows["Box-Jenkins (0,1,1)(0,1,1)52, log"] || ""),
+      "weekly.csv 8 52: Box-Jenkins with season 52 not applicable\n" + weekly.text);
+check(rows["simple exponential smoothing"] == "figures" && rows["Holt-Winters, multiplicative"] == "figures",
+      "weekly.csv 8 52: the rest of the table in place\n" + weekly.text);
+check(weekly.text.indexOf("season: 52 periods (from the SEASON argument)") > 0,
+      "weekly.csv 8 52: the season given\n" + weekly.text);
+
+// ---- yearly data: no season, and a positive forecast for positive data --
+
+var yearly = runCase("yearly-inventories.csv", ["5"]);
+check(yearly.status == 0, "yearly-inventories.csv: status " + yearly.status + "\n" + yearly.text);
+check(yearly.text.indexOf("(Selvane 0, 5, -3, -2, 1, -3)") > 0 &&
+      yearly.text.indexOf("season: none (from the yearly labels)") > 0,
+      "yearly-inventories.csv: the settings for yearly data\n" + yearly.text);
+var forecasts = section(yearly, "  forecasts with", "Hold-out").split("\n");
+var positive = forecasts.length == 6;
+for (k = 1; k < forecasts.length; k++) {
+    var m = /^    (19\d\d) +(-?[\d.]+) /.exec(forecasts[k]);
+    positive = positive && m != null && m[1] == String(1988 + k) && parseFloat(m[2]) > 0;
+}
+check(positive, "yearly-inventories.csv: five positive forecasts 1989 to 1993\n" + yearly.text);
+
+// A value that the selection replaced as an outlier is named, with its old
+// and its new value.
+var outlier = runCase("outlier.csv", ["3"]);
+check(outlier.status == 0 &&
+      /\n  outliers replaced by the selection \(the fit is on the replaced values\): 1997 400\.00 -> \d+\.\d\d\r?\n/.test(outlier.text),
+      "outlier.csv: the replaced value named\n" + outlier.text);
+
+// ---- layout: exponent form, columns under their header ------------------
+
+var huge = runCase("huge-values.csv", ["3"]);
+check(huge.status == 0, "huge-values.csv: status " + huge.status + "\n" + huge.text);
+var longest = 0;
+for (k = 0; k < huge.lines.length; k++)
+    if (huge.lines[k].indexOf("outliers replaced") < 0) longest = Math.max(longest, huge.lines[k].length);
+check(longest < 200 && /\n    \+1 +\d\.\d+e\+\d+ +\[/.test(huge.text), "huge-values.csv: exponent form, lines of " + longest +
+      " characters\n" + huge.text);
+// Every row of the per-period table ends at the same column as its header.
+var periodTable = section(huge, "  period ", "  (1) to").split("\n");
+var aligned = periodTable.length > 2;
+for (k = 1; k < periodTable.length; k++) aligned = aligned && periodTable[k].length == periodTable[0].length;
+check(aligned, "huge-values.csv: the per-period table's columns line up\n" + periodTable.join("\n"));
+
+// ---- the exit status of a process of its own ---------------------------
+
+var shell = new ActiveXObject("WScript.Shell");
+function processStatus(args) {
+    return shell.Run("cscript //nologo \"" + clientPath + "\" " + args, 0, true);
+}
+check(processStatus("\"" + casePath("not-a-number.csv") + "\"") == 1, "a refused file ends the process with status 1");
+check(processStatus("\"" + casePath("clean.csv") + "\" abc") == 2, "a wrong argument ends the process with status 2");
+
+if (failures == 0) WScript.Echo("ALL PASSED");

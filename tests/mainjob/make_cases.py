@@ -1,0 +1,113 @@
+#!/usr/bin/env python3
+"""Writes the main job's case files (tests/mainjob/cases/) from one clean
+table: the forms of a user's file that the client must read alike, files it
+must refuse, and data on which single methods do not apply.
+
+    python3 tests/mainjob/make_cases.py
+
+The files are kept in the repository; rerun this after changing it."""
+import os
+
+here = os.path.dirname(os.path.abspath(__file__))
+out = os.path.join(here, "cases")
+
+# Monthly airline passengers 1958-01 to 1960-12, with quarters added so
+# that the decimal separator matters.
+AIRLINE = [340, 318, 362, 348, 363, 435, 491, 505, 404, 359, 310, 337,
+           360, 342, 406, 396, 420, 472, 548, 559, 463, 407, 362, 405,
+           417, 391, 419, 461, 472, 535, 622, 606, 508, 461, 390, 432]
+labels = ["%d-%02d" % (1958 + i // 12, i % 12 + 1) for i in range(36)]
+values = ["%.2f" % (v + 0.25 * (i % 4)) for i, v in enumerate(AIRLINE)]
+
+
+def write(name, text, encoding="utf-8"):
+    with open(os.path.join(out, name), "wb") as f:
+        f.write(text.encode(encoding) if isinstance(text, str) else text)
+
+
+def rows(sep=",", quote=False, comma=False):
+    q = (lambda s: '"' + s + '"') if quote else (lambda s: s)
+    d = (lambda s: s.replace(".", ",")) if comma else (lambda s: s)
+    return [q(l) + sep + q(d(v)) for l, v in zip(labels, values)]
+
+
+# The clean file and the forms that must give the same report.
+write("clean.csv", "month,passengers\n" + "\n".join(rows()) + "\n")
+write("semicolon-decimal-comma.csv", "month;passengers\n" + "\n".join(rows(";", comma=True)) + "\n")
+write("semicolon-decimal-point.csv", "month;passengers\n" + "\n".join(rows(";")) + "\n")
+write("quoted.csv", '"month","passengers"\n' + "\n".join(rows(quote=True)) + "\n")
+write("quoted-semicolon-decimal-comma.csv",
+      '"month";"passengers"\n' + "\n".join(rows(";", quote=True, comma=True)) + "\n")
+write("bom-crlf.csv", "\ufeffmonth,passengers\r\n" + "\r\n".join(rows()) + "\r\n")
+write("cr-only.csv", "month,passengers\r" + "\r".join(rows()) + "\r")
+write("no-header.csv", "\n".join(rows()))
+write("utf16.csv", "\ufeffmonth,passengers\r\n" + "\r\n".join(rows()) + "\r\n", "utf-16-le")
+# Values only, one column: labels 1 to 36.
+write("values-only.csv", "passengers\n" + "\n".join(values) + "\n")
+blank = rows()
+blank.insert(12, "")
+blank.insert(20, "   ")
+write("blank-and-trailing-lines.csv",
+      "\nmonth,passengers\n" + "\n".join(r + ("," if i % 5 == 0 else "") for i, r in enumerate(blank))
+      + "\n\n  \n,\n")
+write("spaces-around-fields.csv", "month , passengers\n" + "\n".join(
+    " " + l + " ,  " + v + " " for l, v in zip(labels, values)) + "\n")
+# Two value columns: the first series must be forecast as in the clean file.
+write("two-series.csv", "month,passengers,half\n" + "\n".join(
+    l + "," + v + "," + "%.3f" % (float(v) / 2 + (i % 3)) for i, (l, v) in enumerate(zip(labels, values))) + "\n")
+
+# Fourteen years with one value far off (1997): the selection (no hold-out
+# below 15 values) replaces it.
+SPIKE = [100, 102, 101, 103, 102, 104, 103, 400, 104, 105, 107, 106, 108, 107]
+write("outlier.csv", "year,value\n" + "\n".join("%d,%d" % (1990 + i, v) for i, v in enumerate(SPIKE)) + "\n")
+
+# Two series, the first of values near the smallest doubles with both signs,
+# on which the selection's Box-Jenkins candidate may refuse the data: the
+# other series must still be forecast.
+write("tiny-and-normal.csv", "year,tiny,normal\n" + "\n".join(
+    "%d,%r,%d" % (2000 + i, (-1) ** i * 1e-300, 100 + i) for i in range(21)) + "\n")
+
+# Files to refuse: (name, text); the test names the line and the field.
+def with_line(n, text):
+    r = rows()
+    r[n - 2] = text  # line n of a file with a header
+    return "month,passengers\n" + "\n".join(r) + "\n"
+
+
+write("not-a-number.csv", with_line(5, "1958-04,abc"))
+write("empty-value.csv", with_line(7, "1958-06,"))
+write("decimal-comma-with-commas.csv", with_line(4, "1958-03,362,5"))
+write("extra-field.csv", with_line(9, "1958-08,505,1"))
+write("unclosed-quote.csv", with_line(6, '1958-05,"363'))
+write("text-after-quote.csv", with_line(3, '1958-02,"318"x'))
+write("thousands-separator.csv", "month;passengers\n" + "\n".join(
+    rows(";")[:9] + ["1958-10;1.359,5"] + rows(";")[10:]) + "\n")
+write("too-large.csv", with_line(8, "1958-07,1e400"))
+write("tabs.csv", "month\tpassengers\n" + "\n".join(l + "\t" + v for l, v in zip(labels, values)) + "\n")
+write("header-only.csv", "month,passengers\n")
+write("too-few.csv", "month,passengers\n1958-01,340\n1958-02,318\n")
+write("blank-only.csv", "\n  \n\n")
+write("empty.csv", b"")
+write("missing-column.csv", "month,passengers,half\n" + "\n".join(
+    r + ",1" for r in rows()[:10]) + "\n" + rows()[10] + "\n" + "\n".join(r + ",1" for r in rows()[11:]) + "\n")
+
+# Data on which single methods do not apply.
+# Intermittent demand, 36 months, more zeros than demands.
+demand = [0, 3, 0, 0, 5, 0, 0, 0, 2, 0, 4, 0, 0, 0, 6, 0, 0, 3, 0, 0, 0, 5, 0, 2,
+          0, 0, 4, 0, 0, 0, 3, 0, 7, 0, 0, 2]
+write("intermittent.csv", "month,demand\n" + "\n".join(
+    "%s,%d" % (l, d) for l, d in zip(labels, demand)) + "\n")
+# Twenty months: too short for a season of 12 held back.
+write("twenty-months.csv", "month,passengers\n" + "\n".join(rows()[:20]) + "\n")
+# Three years of weekly data with a season of 52 (SEASON 52).
+weekly = ["%d" % (100 + (i % 52) + 3 * (i // 52) + (7 if i % 52 in (20, 21, 22) else 0)) for i in range(156)]
+write("weekly.csv", "week,orders\n" + "\n".join(
+    "%d-W%02d,%s" % (2020 + i // 52, i % 52 + 1, w) for i, w in enumerate(weekly)) + "\n")
+# M3 N0103 (yearly inventories, in-sample part 1975-1988): positive data
+# whose forecast must stay positive with the recommended settings.
+N0103 = [1283.4, 1462.2, 1492.6, 1740.6, 2159.2, 5001.8, 5326, 4860, 7786, 9160, 8560, 7120, 7260, 4820]
+write("yearly-inventories.csv", "year,inventories\n" + "\n".join(
+    "%d,%s" % (1975 + i, ("%g" % v)) for i, v in enumerate(N0103)) + "\n")
+# Values that print in exponent form, and a long label.
+write("huge-values.csv", "period label that is long,value\n" + "\n".join(
+    "%s,%s" % ("period %d of the long run" % (i + 1), "%.6e" % (float(v) * 1e250)) for i, v in enumerate(values)) + "\n")
