@@ -57,16 +57,20 @@ std::int64_t julianOf(std::int64_t month, std::int64_t day, std::int64_t year) n
         m = month + 9;
         y = year - 1;
     }
-    const std::int64_t c = y / 100;
+    // Centuries rounded down, so that years before 0 count like the others.
+    const std::int64_t c = floorDiv(y, 100);
     const std::int64_t a = y - 100 * c;
     return floorDiv(146097 * c, 4) + floorDiv(1461 * a, 4) + (153 * m + 2) / 5 + day + EPOCH;
 }
 
 void monthDayYear64(std::int64_t julian, std::int64_t& month, std::int64_t& day, std::int64_t& year) noexcept
 {
+    // Divisions rounded down: before March 1st of year 0 the day count j is
+    // negative, and the 400-year cycle and the day within it must still be
+    // found as for any other day (t is then 0 ... 36524 as always).
     const std::int64_t j = julian - EPOCH;
-    std::int64_t y = (4 * j - 1) / 146097;
-    const std::int64_t t = (4 * j - 1 - 146097 * y) / 4;
+    std::int64_t y = floorDiv(4 * j - 1, 146097);
+    const std::int64_t t = floorDiv(4 * j - 1 - 146097 * y, 4);
     const std::int64_t u = (((4 * t + 3) % 1461) + 4) / 4 * 5 - 3;
     std::int64_t m = u / 153;
     const std::int64_t d = (u - 153 * m + 5) / 5;
@@ -128,11 +132,13 @@ std::uint32_t CalendarDate::julianDay(std::uint32_t month, std::uint32_t day, st
         return 0;
     }
     const std::int64_t julian = julianOf(month, day, y);
+    // A day number is only a date when it reads back as the same day, month
+    // and year.
     std::int64_t m = 0;
     std::int64_t d = 0;
     std::int64_t yearOfJulian = 0;
     monthDayYear64(julian, m, d, yearOfJulian);
-    if (yearOfJulian != y) {
+    if (yearOfJulian != y || m != month || d != day) {
         return 0;
     }
     return checkedJulian(julian);
@@ -244,7 +250,12 @@ std::int32_t CalendarDate::year() const noexcept
 
 std::uint32_t CalendarDate::day() const noexcept
 {
-    const std::int64_t yearEnd = julianDay(12, 31, clampYear(static_cast<std::int64_t>(year()) - 1));
+    if (!isValid()) {
+        return 0;
+    }
+    // The year is the date's own full year: the two-digit rule of julianDay
+    // must not turn the year before (1 to 99) into 1901 to 1999.
+    const std::int64_t yearEnd = julianOf(12, 31, static_cast<std::int64_t>(year()) - 1);
     return static_cast<std::uint32_t>(static_cast<std::int64_t>(julian_) - yearEnd);
 }
 
@@ -320,6 +331,10 @@ void CalendarDate::toTimeRecord(std::tm& record) const noexcept
     std::uint32_t d = 0;
     std::int32_t y = 0;
     monthDayYear(julian_, m, d, y);
+    if (!monthInRange(m)) {
+        clearTimeRecord(record);
+        return;
+    }
     std::memset(&record, 0, sizeof record);
     record.tm_year = static_cast<int>(static_cast<std::int64_t>(y) - 1900);
     record.tm_mon = static_cast<int>(m) - 1;
