@@ -65,6 +65,9 @@ public:
     std::int32_t count(std::int16_t type) const override;
     void restart() override;
     Quantity* next() override;
+    // Home 6000-6002 with the cell's slot index (row x columns + column).
+    bool locate(const Quantity* q, std::int32_t& home, std::int32_t& index) const override;
+    Quantity* slotAt(std::int32_t home, std::int32_t index) override;
     // Cell (0, 0) of the type's table; 0.0 / 2 when there is no table.
     double value(std::int32_t type) const override
     {

@@ -2,10 +2,13 @@
 // observation-level quantity type 0 to 36.
 //
 // Most observations never hold a result, so the slots are not kept inline:
-// an empty collection is one pointer, and the set slots live in a small
-// block that is allocated on the first store and grows as types are added.
-// The block holds only the set slots, in ascending type order, so the walk
-// and the counts are those of a full array of 37 slots.
+// an empty collection is one pointer, and the slots that were ever stored
+// live in a small block that is allocated on the first store and grows as
+// types are added. Each entry of the block remembers its slot (the type it
+// was stored under) beside the quantity, and the entries are kept in slot
+// order, so the walk and the counts are those of a full array of 37 slots
+// even after a client renamed a quantity in place: a renamed quantity stays
+// in its slot (read, replaced and walked there) and hides no other.
 #ifndef QD_MATRIX_OBSERVATIONQC_H
 #define QD_MATRIX_OBSERVATIONQC_H
 
@@ -35,6 +38,9 @@ public:
     }
     void restart() override;
     Quantity* next() override;
+    // Home: the slot's type 0-36, index 0.
+    bool locate(const Quantity* q, std::int32_t& home, std::int32_t& index) const override;
+    Quantity* slotAt(std::int32_t home, std::int32_t index) override;
     std::int32_t lookup(std::int32_t type, double& value) const override
     {
         checkType(type, publishedLine(40));
@@ -71,7 +77,11 @@ private:
             qdThrow("INCLUDE\\Matrix/ObservationQC", line, ErrorCode::NotObservationLevel);
     }
     std::int32_t size() const;
-    const Quantity* find(std::int32_t type) const;
+    // The set quantity of a slot, null when the slot is empty.
+    const Quantity* find(std::int32_t slot) const;
+    Quantity* findSet(std::int32_t slot);
+    // The entry of a slot, set or not; -1 when the block has none.
+    std::int32_t entryOf(std::int32_t slot) const;
     void put(std::int32_t type, double value);
 
     Block* block_;

@@ -34,6 +34,17 @@ public:
     // 0 when stored, 2 when there is no place for it.
     virtual std::int32_t store(std::int32_t type, double value) = 0;
 
+    // Every stored quantity sits in a slot of its own: the slot of the type
+    // it was stored under (its home) and, for a type that holds several
+    // values, its index among them. A client may rename a quantity in place
+    // (write its type field); it stays in its slot, is still read and
+    // replaced through its home type, and hides no other quantity.
+    // locate() names the slot of a quantity that next() handed out (false
+    // when q is not one of this collection's); slotAt() gives the quantity
+    // of a slot while it is set, else null.
+    virtual bool locate(const Quantity* q, std::int32_t& home, std::int32_t& index) const = 0;
+    virtual Quantity* slotAt(std::int32_t home, std::int32_t index) = 0;
+
 protected:
     QuantityCollection() = default;
     QuantityCollection(const QuantityCollection&) = default;

@@ -51,6 +51,13 @@ public:
     std::int32_t position() const { return position_; }
     // Direct read access to a slot; index must lie in [0, capacity).
     const Quantity& slot(std::int32_t index) const { return slots_[index]; }
+    // The index of a slot of this array, -1 for any other address.
+    std::int32_t indexOf(const Quantity* q) const;
+    // The slot at index while it is set, else (or outside) null.
+    Quantity* setSlot(std::int32_t index)
+    {
+        return index >= 0 && index < capacity_ && slots_[index].type != -1 ? &slots_[index] : nullptr;
+    }
 
     void swap(QuantitySlots& other) noexcept;
 

@@ -57,6 +57,10 @@ public:
     // number and its observations one block whose size fits 32 bits, on
     // every architecture. A request for more is out of memory at once.
     static std::int32_t maxObservations();
+    // The capacity an append grows a full array of `capacity` places to:
+    // twice as many (at least 64), at most maxObservations(); bad_alloc when
+    // the array already holds that many places.
+    static std::uint32_t grownCapacity(std::uint32_t capacity);
 
     // ---- access and building ----
     std::int32_t numObservations() const { return static_cast<std::int32_t>(entries()); }
@@ -122,6 +126,11 @@ public:
     void storedHoltWintersParameters(double& alpha, double& gamma, double& beta, std::int32_t& decompositionType,
                                      std::int32_t& seasonalLength) const;
     void storedSmoothingParameters(double& alpha, double& beta, double& delta, double& gamma) const;
+    // A stored Box-Jenkins order, seasonal length or degree of differencing
+    // (2037, 2040, 2042, 2049-2052) as the count it is: 0 when absent; a
+    // stored value that is not a whole number in the count's range throws
+    // that count's own code (3032-3038).
+    std::int32_t storedOrder(std::int32_t type) const;
     void storedBoxJenkinsOrders(std::int32_t& p, std::int32_t& d, std::int32_t& q, std::int32_t& P,
                                 std::int32_t& D, std::int32_t& Q, std::int32_t& S,
                                 std::int32_t& transform) const;

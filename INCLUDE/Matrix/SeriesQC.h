@@ -39,6 +39,9 @@ public:
     std::int32_t count(std::int16_t type) const override;
     void restart() override;
     Quantity* next() override;
+    // Home 2000-2083 with index 0, or 4000-4015 with the element's index.
+    bool locate(const Quantity* q, std::int32_t& home, std::int32_t& index) const override;
+    Quantity* slotAt(std::int32_t home, std::int32_t index) override;
 
     // Single-valued types only (2000-2083); others throw 3064.
     double value(std::int32_t type) const override

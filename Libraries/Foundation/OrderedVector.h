@@ -269,6 +269,33 @@ public:
     }
 
     // Grows the array to at least n places (never shrinks it).
+    // The most places one array of T can have (its size in bytes, with the
+    // bookkeeping, fits 32 bits).
+    static std::uint32_t maxPlaces()
+    {
+        std::uint64_t most = (std::uint64_t(0xFFFFFFFFu) - 64u) / sizeof(T);
+        const std::uint64_t addressable = (std::uint64_t(PTRDIFF_MAX) - 64u) / sizeof(T);
+        if (addressable < most)
+            most = addressable;
+        return static_cast<std::uint32_t>(most);
+    }
+
+    // The capacity to grow to when an append finds `capacity` places full:
+    // at least `least` places, otherwise twice as many, but never beyond
+    // `most` (the largest array there can be, or a caller's own limit):
+    // doubling stops at the limit instead of failing below it. Throws
+    // std::bad_alloc when the array is already at the limit.
+    static std::uint32_t grownCapacity(std::uint32_t capacity, std::uint32_t least, std::uint32_t most)
+    {
+        if (most > maxPlaces())
+            most = maxPlaces();
+        if (capacity >= most)
+            throw std::bad_alloc();
+        if (capacity < least)
+            return least < most ? least : most;
+        return capacity > most / 2 ? most : capacity * 2;
+    }
+
     void reserve(std::uint32_t n)
     {
         if (n > array_.capacity())

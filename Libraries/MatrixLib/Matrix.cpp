@@ -24,7 +24,12 @@ void Matrix::appendSeriesUpTo(std::int32_t i)
         return;
     const std::uint32_t needed = static_cast<std::uint32_t>(i) + 1;
     if (needed > series_.capacity()) {
-        std::uint32_t grown = series_.capacity() * 2;
+        // Twice the places, but never past the largest array: a request
+        // beyond it fails in reserve.
+        std::uint32_t grown = needed;
+        if (series_.capacity() < OrderedVector<Series>::maxPlaces())
+            grown = OrderedVector<Series>::grownCapacity(series_.capacity(), needed,
+                                                         OrderedVector<Series>::maxPlaces());
         if (grown < needed)
             grown = needed;
         series_.reserve(grown);
@@ -40,7 +45,8 @@ void Matrix::appendSeries(const Series& s)
         // s may be one of this matrix's own series: copy it before the
         // array moves.
         const Series copy(s);
-        series_.reserve(series_.capacity() < DEFAULT_PLACES ? DEFAULT_PLACES : series_.capacity() * 2);
+        series_.reserve(OrderedVector<Series>::grownCapacity(series_.capacity(), DEFAULT_PLACES,
+                                                             OrderedVector<Series>::maxPlaces()));
         series_.insert(copy);
     } else {
         series_.insert(s);

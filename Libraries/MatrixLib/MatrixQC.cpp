@@ -119,6 +119,26 @@ Quantity* MatrixQC::next()
     return nullptr;
 }
 
+bool MatrixQC::locate(const Quantity* q, std::int32_t& home, std::int32_t& index) const
+{
+    for (std::int32_t k = 0; k < NUM_TYPES; ++k) {
+        const std::int32_t at = tables_[k] != nullptr ? tables_[k]->indexOf(q) : -1;
+        if (at >= 0) {
+            home = FIRST_TYPE + k;
+            index = at;
+            return true;
+        }
+    }
+    return false;
+}
+
+Quantity* MatrixQC::slotAt(std::int32_t home, std::int32_t index)
+{
+    if (home < FIRST_TYPE || home > LAST_TYPE || tables_[home - FIRST_TYPE] == nullptr)
+        return nullptr;
+    return tables_[home - FIRST_TYPE]->setSlot(index);
+}
+
 void MatrixQC::createStatisticMatrix(std::int32_t type, std::int32_t rows, std::int32_t columns)
 {
     const std::int32_t k = matrixIndex(type);

@@ -1,5 +1,6 @@
 #include "Matrix/QuantitySlots.h"
 
+#include <functional>
 #include <utility>
 
 #include "Matrix/MVRBaseException.h"
@@ -87,6 +88,14 @@ std::int32_t QuantitySlots::count(std::int16_t index) const
     if (index < 0 || index >= capacity_)
         return 0;
     return slots_[index].type != -1 ? 1 : 0;
+}
+
+std::int32_t QuantitySlots::indexOf(const Quantity* q) const
+{
+    std::less<const Quantity*> before;
+    if (slots_ == nullptr || before(q, slots_) || !before(q, slots_ + capacity_))
+        return -1;
+    return static_cast<std::int32_t>(q - slots_);
 }
 
 void QuantitySlots::restart()

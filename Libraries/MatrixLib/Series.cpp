@@ -7,6 +7,7 @@
 #include "Matrix/ElementIdentity.h"
 #include "Matrix/QuantityTypes.h"
 #include "Matrix/SeriesRange.h"
+#include "Matrix/StoredValueCheck.h"
 
 namespace qd {
 
@@ -21,6 +22,12 @@ std::int32_t Series::maxObservations()
     // The block's bookkeeping takes 64 bytes of the 32-bit size.
     const std::uint64_t places = (std::uint64_t(0xFFFFFFFFu) - 64u) / sizeof(Observation);
     return places < std::uint64_t(INT32_MAX) ? static_cast<std::int32_t>(places) : INT32_MAX;
+}
+
+std::uint32_t Series::grownCapacity(std::uint32_t capacity)
+{
+    return OrderedVector<Observation>::grownCapacity(capacity, DEFAULT_PLACES,
+                                                     static_cast<std::uint32_t>(maxObservations()));
 }
 
 Series::Series(std::int32_t initialCapacity)
@@ -140,7 +147,7 @@ void Series::addObservation(double value, std::int32_t originType, const FdCStri
     // Grow geometrically ahead of the vector's own step of 64 places, so
     // that appending one by one stays amortized constant time.
     if (entries() == capacity())
-        OrderedVector<Observation>::reserve(capacity() < DEFAULT_PLACES ? DEFAULT_PLACES : capacity() * 2);
+        OrderedVector<Observation>::reserve(grownCapacity(capacity()));
     insert(added);
 }
 
@@ -149,7 +156,7 @@ void Series::appendObservation(const Observation& observation)
     Observation copy(observation);
     copy.clearIdentity();
     if (entries() == capacity())
-        OrderedVector<Observation>::reserve(capacity() < DEFAULT_PLACES ? DEFAULT_PLACES : capacity() * 2);
+        OrderedVector<Observation>::reserve(grownCapacity(capacity()));
     insert(copy);
 }
 
@@ -317,14 +324,19 @@ std::int32_t Series::numParameters(std::int32_t forecastMethod) const
     case QD_NEW_PRODUCT_FORECASTING:
         return 4;
     case QD_BOX_JENKINS: {
-        const double orders = storedResults.value(QD_BOX_JENKINS_NONSEASONAL_P)
-                              + storedResults.value(QD_BOX_JENKINS_NONSEASONAL_Q)
-                              + storedResults.value(QD_BOX_JENKINS_SEASONAL_P)
-                              + storedResults.value(QD_BOX_JENKINS_SEASONAL_Q);
+        // Each stored order must be a count (a client may have stored any
+        // double there); their sum, the constant counted, fits 32 bits.
+        const std::int64_t orders = static_cast<std::int64_t>(storedOrder(QD_BOX_JENKINS_NONSEASONAL_P))
+                                    + storedOrder(QD_BOX_JENKINS_NONSEASONAL_Q)
+                                    + storedOrder(QD_BOX_JENKINS_SEASONAL_P)
+                                    + storedOrder(QD_BOX_JENKINS_SEASONAL_Q);
         double constant = 0.0;
         const bool hasConstant =
             storedResults.lookup(QD_BOX_JENKINS_CONSTANT_PARAM, constant) == QD_QUANTITY_FOUND;
-        return static_cast<std::int32_t>(orders) + (hasConstant ? 1 : 0);
+        const std::int64_t count = orders + (hasConstant ? 1 : 0);
+        if (count > INT32_MAX)
+            qdThrow(QD_SOURCE_PATH, __LINE__, ErrorCode::UnknownParameterCount);
+        return static_cast<std::int32_t>(count);
     }
     case -1:
     case QD_MULTIPLE_REGRESSION:
@@ -464,12 +476,25 @@ void Series::storedSmoothingParameters(double& alpha, double& beta, double& delt
     storedResults.lookup(QD_GAMMA, gamma);
 }
 
-namespace {
-void lookupOrder(const SeriesQC& results, std::int32_t type, std::int32_t& order)
+std::int32_t Series::storedOrder(std::int32_t type) const
 {
     double v = 0.0;
-    if (results.lookup(type, v) == QD_QUANTITY_FOUND)
-        order = static_cast<std::int32_t>(v);
+    if (storedResults.lookup(type, v) != QD_QUANTITY_FOUND)
+        return 0;
+    std::int32_t lowest = 0;
+    std::int32_t highest = 0;
+    ErrorCode code = ErrorCode::UnknownParameterCount;
+    if (!storedCountRange(type, lowest, highest, code))
+        qdThrow(QD_SOURCE_PATH, __LINE__, ErrorCode::NotSeriesLevel);
+    return wholeNumberIn(v, lowest, highest, code, QD_SOURCE_PATH, __LINE__);
+}
+
+namespace {
+void lookupOrder(const Series& series, std::int32_t type, std::int32_t& order)
+{
+    double v = 0.0;
+    if (series.storedResults.lookup(type, v) == QD_QUANTITY_FOUND)
+        order = series.storedOrder(type);
 }
 }  // namespace
 
@@ -477,13 +502,13 @@ void Series::storedBoxJenkinsOrders(std::int32_t& p, std::int32_t& d, std::int32
                                     std::int32_t& D, std::int32_t& Q, std::int32_t& S,
                                     std::int32_t& transform) const
 {
-    lookupOrder(storedResults, QD_BOX_JENKINS_NONSEASONAL_P, p);
-    lookupOrder(storedResults, QD_BOX_JENKINS_NONSEASONAL_D, d);
-    lookupOrder(storedResults, QD_BOX_JENKINS_NONSEASONAL_Q, q);
-    lookupOrder(storedResults, QD_BOX_JENKINS_SEASONAL_P, P);
-    lookupOrder(storedResults, QD_BOX_JENKINS_SEASONAL_D, D);
-    lookupOrder(storedResults, QD_BOX_JENKINS_SEASONAL_Q, Q);
-    lookupOrder(storedResults, QD_BOX_JENKINS_SEASONAL_LENGTH, S);
+    lookupOrder(*this, QD_BOX_JENKINS_NONSEASONAL_P, p);
+    lookupOrder(*this, QD_BOX_JENKINS_NONSEASONAL_D, d);
+    lookupOrder(*this, QD_BOX_JENKINS_NONSEASONAL_Q, q);
+    lookupOrder(*this, QD_BOX_JENKINS_SEASONAL_P, P);
+    lookupOrder(*this, QD_BOX_JENKINS_SEASONAL_D, D);
+    lookupOrder(*this, QD_BOX_JENKINS_SEASONAL_Q, Q);
+    lookupOrder(*this, QD_BOX_JENKINS_SEASONAL_LENGTH, S);
     double lambda = 0.0;
     if (storedResults.lookup(QD_LAMDA, lambda) == QD_QUANTITY_FOUND)
         transform = lambda == 1.0 ? 1 : 3;

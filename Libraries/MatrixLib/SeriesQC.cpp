@@ -111,6 +111,33 @@ Quantity* SeriesQC::next()
     return nullptr;
 }
 
+bool SeriesQC::locate(const Quantity* q, std::int32_t& home, std::int32_t& index) const
+{
+    std::int32_t at = singles_.indexOf(q);
+    if (at >= 0) {
+        home = FIRST_SINGLE + at;
+        index = 0;
+        return true;
+    }
+    for (std::int32_t k = 0; k < NUM_MULTIPLE; ++k) {
+        if (multiples_[k] != nullptr && (at = multiples_[k]->indexOf(q)) >= 0) {
+            home = FIRST_MULTIPLE + k;
+            index = at;
+            return true;
+        }
+    }
+    return false;
+}
+
+Quantity* SeriesQC::slotAt(std::int32_t home, std::int32_t index)
+{
+    if (home >= FIRST_SINGLE && home <= LAST_SINGLE)
+        return index == 0 ? singles_.setSlot(home - FIRST_SINGLE) : nullptr;
+    if (home >= FIRST_MULTIPLE && home <= LAST_MULTIPLE && multiples_[home - FIRST_MULTIPLE] != nullptr)
+        return multiples_[home - FIRST_MULTIPLE]->setSlot(index);
+    return nullptr;
+}
+
 void SeriesQC::createMultiple(std::int32_t type, std::int32_t n)
 {
     const std::int32_t k = multipleIndex(type) - 1;

@@ -1,6 +1,7 @@
 // Observations, series, the value cache and the series operations.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <new>
 #include <string>
@@ -8,6 +9,7 @@
 
 #include "Matrix/Observation.h"
 #include "Matrix/QuantityTypes.h"
+#include "Matrix/MVRBaseException.h"
 #include "Matrix/Series.h"
 #include "TestSupport.h"
 
@@ -571,6 +573,90 @@ TEST(SeriesOperations, NumParameters)
     EXPECT_EQ(s.numParameters(-3), 4);
 }
 
+// The stored orders are doubles a client can set: each must be a count
+// (a whole number from 0 up to the most observations a series holds),
+// else its own code; nothing is converted out of range.
+TEST(SeriesOperations, StoredOrdersMustBeCounts)
+{
+    const double most = Series::maxObservations();
+    const double bad[] = {1e300, -3e9, -1.0, 2.5, std::nan(""), INFINITY, -INFINITY, 2147483647.0, most + 1};
+    const struct {
+        int type, code;
+    } orders[] = {{2049, 3032}, {2050, 3034}, {2051, 3035}, {2052, 3037}};
+    for (const auto& o : orders) {
+        for (double v : bad) {
+            Series s;
+            s.forecastMethodNumber = 18;
+            s.storedResults.store(o.type, v);
+            try {
+                s.numParameters(-3);
+                ADD_FAILURE() << o.type << " = " << v << " was counted";
+            } catch (const MVRBaseException& e) {
+                EXPECT_EQ(e.code, o.code) << o.type << " = " << v;
+            }
+            std::int32_t p = 0, d = 0, q = 0, P = 0, D = 0, Q = 0, S = 0, transform = 0;
+            try {
+                s.storedBoxJenkinsOrders(p, d, q, P, D, Q, S, transform);
+                ADD_FAILURE() << o.type << " = " << v << " was read as an order";
+            } catch (const MVRBaseException& e) {
+                EXPECT_EQ(e.code, o.code) << o.type << " = " << v;
+            }
+        }
+    }
+    // The largest orders a series could hold still add up without overflow.
+    Series s;
+    s.forecastMethodNumber = 18;
+    s.storedResults.store(2049, most);
+    s.storedResults.store(2050, most);
+    s.storedResults.store(2053, 0.0);
+    EXPECT_EQ(s.numParameters(-3), 2 * Series::maxObservations() + 1);
+    // Differencing is 0 to 2, the seasonal length a count.
+    const struct {
+        int type;
+        double value;
+        int code;
+    } others[] = {{2037, 3.0, 3033}, {2037, -1.0, 3033}, {2040, 0.5, 3036}, {2042, -12.0, 3038}, {2042, 1e10, 3038}};
+    for (const auto& c : others) {
+        Series t;
+        t.storedResults.store(c.type, c.value);
+        std::int32_t p = 0, d = 0, q = 0, P = 0, D = 0, Q = 0, S = 0, transform = 0;
+        try {
+            t.storedBoxJenkinsOrders(p, d, q, P, D, Q, S, transform);
+            ADD_FAILURE() << c.type << " = " << c.value << " was read";
+        } catch (const MVRBaseException& e) {
+            EXPECT_EQ(e.code, c.code) << c.type << " = " << c.value;
+        }
+    }
+}
+
+// Appending one observation at a time doubles the array, but the doubling
+// stops at the most observations a series holds instead of failing below
+// it (twice 67,108,864 places would not fit 32 bits).
+TEST(SeriesOperations, GrowthByDoublingStopsAtTheMaximum)
+{
+    const std::uint32_t most = static_cast<std::uint32_t>(Series::maxObservations());
+    std::uint32_t power = 64;  // 67,108,864 for 48-byte observations
+    while (power <= most / 2)
+        power *= 2;
+    EXPECT_EQ(Series::grownCapacity(0), 64u);
+    EXPECT_EQ(Series::grownCapacity(64), 128u);
+    EXPECT_EQ(Series::grownCapacity(power / 2), power);
+    EXPECT_EQ(Series::grownCapacity(power), most);
+    EXPECT_EQ(Series::grownCapacity(most - 1), most);
+    EXPECT_THROW(Series::grownCapacity(most), std::bad_alloc);
+    // From 64 places on, doubling reaches the maximum, never a failure.
+    std::uint32_t capacity = 64;
+    int steps = 0;
+    while (capacity < most && steps < 40) {
+        const std::uint32_t next = Series::grownCapacity(capacity);
+        ASSERT_GT(next, capacity);
+        ASSERT_LE(next, most);
+        capacity = next;
+        ++steps;
+    }
+    EXPECT_EQ(capacity, most);
+}
+
 TEST(SeriesOperations, SignTestsAndTheirRanges)
 {
     Series s = makeSeries({-1, 0, 2, 3});
@@ -707,7 +793,7 @@ TEST(SeriesOperations, StoredParameterGetters)
     EXPECT_EQ(seasonal, 12);
 
     std::int32_t p = -9, d = -9, q = -9, P = -9, D = -9, Q = -9, S = -9, transform = -9;
-    s.storedResults.store(2049, 2.9);
+    s.storedResults.store(2049, 2.0);
     s.storedResults.store(2037, 1.0);
     s.storedResults.store(2042, 12.0);
     s.storedResults.store(2034, 1.0);
