@@ -28,8 +28,7 @@ void Matrix::appendSeriesUpTo(std::int32_t i)
         // beyond it fails in reserve.
         std::uint32_t grown = needed;
         if (series_.capacity() < OrderedVector<Series>::maxPlaces())
-            grown = OrderedVector<Series>::grownCapacity(series_.capacity(), needed,
-                                                         OrderedVector<Series>::maxPlaces());
+            grown = OrderedVector<Series>::grownCapacity(series_.capacity(), 1, OrderedVector<Series>::maxPlaces());
         if (grown < needed)
             grown = needed;
         series_.reserve(grown);
