@@ -8,6 +8,7 @@
 #include "Matrix/QuantityTypes.h"
 #include "Matrix/Series.h"
 #include "Matrix/SeriesRange.h"
+#include "Matrix/StoredValueCheck.h"
 
 #include <cstring>
 #include <limits>
@@ -173,6 +174,11 @@ std::vector<double> readNumbers(const InputArray& a, const Site& site, ErrorCode
         site.fail(code);
     }
     return values;
+}
+
+void requireFinite(const std::vector<double>& values, const Site& site)
+{
+    qd::requireFiniteValues(values.data(), values.size(), site.identity.sourcePath, site.line);
 }
 
 std::vector<FdCString> readTexts(const InputArray& a, const Site& site, ErrorCode code)
@@ -581,6 +587,7 @@ Batch readBatch(const VARIANT& values, const VARIANT& descriptions, const VARIAN
 
     // Every cell, before the first observation is appended.
     batch.values = readNumbers(v, site, ErrorCode::AddByArrayType);
+    requireFinite(batch.values, site);
     if (descriptionArray && da.dims > 0) batch.texts = readTexts(da, site, ErrorCode::AddByArrayType);
     batch.text = StringTransfer(scalarText);
     if (originArray && oa.dims > 0) batch.origins = readOriginTypes(oa, site, ErrorCode::AddByArrayType);
@@ -684,7 +691,9 @@ std::vector<double> readResults(const VARIANT& values, std::int32_t dims, std::u
     if (!openArray(values, numbers, a)) site.fail(ErrorCode::ValuesToArray);
     if (a.dims != dims || a.count[0] != count1 || (dims == 2 && a.count[1] != count2))
         site.fail(ErrorCode::ValuesToArray);
-    return readNumbers(a, site, ErrorCode::ValuesToArray);
+    std::vector<double> results = readNumbers(a, site, ErrorCode::ValuesToArray);
+    requireFinite(results, site);
+    return results;
 }
 
 } // namespace
@@ -748,6 +757,7 @@ void addIndexValues(Series& s, const VARIANT& values, const Site& site)
     if (a.dims != 1 || a.count[0] == 0 || a.count[0] > static_cast<std::uint32_t>(INT32_MAX))
         site.fail(ErrorCode::IndexByArrayShape);
     const std::vector<double> data = readNumbers(a, site, ErrorCode::IndexByArrayType);
+    requireFinite(data, site);
     storeIndex(s, data.data(), static_cast<std::int32_t>(a.count[0]));
 }
 
@@ -764,6 +774,7 @@ void addIndexValues(Matrix& m, const VARIANT& values, const Site& site)
     }
     if (n > static_cast<std::uint32_t>(INT32_MAX)) site.fail(ErrorCode::IndexByArrayShape);
     const std::vector<double> data = readNumbers(a, site, ErrorCode::IndexByArrayType);
+    requireFinite(data, site);
     std::vector<double> row(n);
     for (std::int32_t k = 0; k < S; ++k) {
         if (a.dims == 1) {

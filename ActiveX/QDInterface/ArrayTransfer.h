@@ -62,6 +62,9 @@ bool openArray(const VARIANT& v, const VARTYPE* typed, InputArray& out);
 // (converted by StringTransfer, code 1); origin types any number cell,
 // mapped to computed exactly when it equals 2.
 std::vector<double> readNumbers(const InputArray& a, const Site& site, qd::ErrorCode code);
+// Values a transfer stores must all be finite: NaN or +-Inf anywhere is
+// refused with 3004 before anything changes.
+void requireFinite(const std::vector<double>& values, const Site& site);
 std::vector<qd::FdCString> readTexts(const InputArray& a, const Site& site, qd::ErrorCode code);
 std::vector<std::int32_t> readOriginTypes(const InputArray& a, const Site& site, qd::ErrorCode code);
 

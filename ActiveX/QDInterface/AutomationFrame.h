@@ -21,8 +21,10 @@
 #include <oaidl.h>
 #include <windows.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <new>
+#include <type_traits>
 
 // The HRESULT of every failure reported through error information.
 const HRESULT QD_E_REPORTED = static_cast<HRESULT>(0x80044005L);
@@ -59,11 +61,49 @@ HRESULT reportNotAvailable(const ClassIdentity& identity, const wchar_t* member)
 // Throws the class's own MVRBaseException.
 [[noreturn]] void throwCode(const ClassIdentity& identity, std::int32_t line, qd::ErrorCode code);
 
-// Check 1 of the frame: a null result pointer is code 1000.
+// The out parameters of the member running on this thread that hand out a
+// pointer (an interface pointer, a BSTR): when the member fails, the frame
+// sets each of them to null, as COM's convention wants. Frames nest (a
+// member may run another's frame); each keeps its own list.
+class FrameOutputs {
+public:
+    FrameOutputs() noexcept : outer_(current()) { current() = this; }
+    ~FrameOutputs() { current() = outer_; }
+    FrameOutputs(const FrameOutputs&) = delete;
+    FrameOutputs& operator=(const FrameOutputs&) = delete;
+
+    // Records an out parameter of the running member (nothing outside a frame).
+    static void add(void* slot) noexcept
+    {
+        FrameOutputs* frame = current();
+        if (frame != nullptr && frame->count_ < maxOutputs) frame->slots_[frame->count_++] = slot;
+    }
+    // Every recorded out parameter becomes null.
+    void clear() noexcept
+    {
+        for (std::size_t i = 0; i < count_; ++i) *static_cast<void**>(slots_[i]) = nullptr;
+    }
+
+private:
+    static FrameOutputs*& current() noexcept
+    {
+        static thread_local FrameOutputs* frame = nullptr;
+        return frame;
+    }
+    static const std::size_t maxOutputs = 4;
+    FrameOutputs* outer_;
+    void* slots_[maxOutputs] = {};
+    std::size_t count_ = 0;
+};
+
+// Check 1 of the frame: a null result pointer is code 1000. A result that is
+// a pointer (interface, BSTR) is recorded, so that the frame nulls it when
+// the member fails.
 template <class T>
 void checkResultPointer(const ClassIdentity& identity, std::int32_t line, T* pointer)
 {
     if (pointer == nullptr) throwCode(identity, line, qd::ErrorCode::InvalidPointer);
+    if constexpr (std::is_pointer<T>::value) FrameOutputs::add(static_cast<void*>(pointer));
 }
 
 HRESULT reportException(const ClassIdentity& identity, const qd::MVRBaseException& e) noexcept;
@@ -82,9 +122,13 @@ template <class Body>
 HRESULT runFrame(const ClassIdentity& identity, std::int32_t line, Body&& body) noexcept
 {
     const ComLayer::FloatingPointGuard floatingPoint;
+    FrameOutputs outputs;
     HRESULT hr = S_OK;
     try {
-        return body();
+        hr = body();
+        if (SUCCEEDED(hr)) return hr;
+        outputs.clear();
+        return hr;
     } catch (const qd::MVRBaseException& e) {
         hr = reportException(identity, e);
     } catch (const std::bad_alloc&) {
@@ -92,6 +136,8 @@ HRESULT runFrame(const ClassIdentity& identity, std::int32_t line, Body&& body) 
     } catch (...) {
         hr = reportClassFailure(identity, line, qd::ErrorCode::Unexpected);
     }
+    // A failed member hands out no pointer.
+    outputs.clear();
     // An allocation failure gave the emergency reserve back: take it again
     // for the next one.
     ModuleAllocation::restoreReserve();

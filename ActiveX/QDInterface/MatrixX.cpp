@@ -31,6 +31,7 @@
 #include "SeriesCompute/SeriesCleaning.h"
 #include "SeriesCompute/SeriesForecastExponentialSmoothing.h"
 #include "Matrix/Snapshot.h"
+#include "Matrix/StoredValueCheck.h"
 #include "SeriesCompute/SeriesForecastSelvane.h"
 #include "SeriesCompute/SeriesComputeModeMedian.h"
 #include "SeriesCompute/SeriesForecastAdaptiveExponentialSmoothing.h"
@@ -102,6 +103,7 @@ HRESULT STDMETHODCALLTYPE MatrixX::AddObservation(LONG seriesNumber, double valu
         FdCString text = StringTransfer(description);
         // Growth to a series the process could never hold is refused
         // before anything is appended.
+        requireFiniteValue(value, identity.sourcePath, __LINE__);
         growSeriesUpTo(m, seriesNumber, identity.sourcePath, __LINE__);
         m.addObservation(seriesNumber, value, originType, text);
         return S_OK;
@@ -159,6 +161,7 @@ HRESULT STDMETHODCALLTYPE MatrixX::put_Statistic(short type, double value)
         Matrix& m = matrix(__LINE__);
         MatrixQC::matrixIndex(type);
         QuantityMatrix* table = m.storedResults.statisticMatrix(type);
+        checkStoredResult(type, value, identity.sourcePath, __LINE__);
         if (table != nullptr && table->rows() > 0 && table->columns() > 0)
             table->storeAt(table->rows() - 1, table->columns() - 1, type, value);
         return S_OK;
@@ -209,6 +212,7 @@ HRESULT STDMETHODCALLTYPE MatrixX::put_Value(LONG seriesIndex, LONG observationI
     return runFrame(identity, __LINE__, [&] {
         Series& s = checkedSeries(matrix(__LINE__), seriesIndex, __LINE__);
         checkObservationIndex(s, observationIndex, __LINE__);
+        requireFiniteValue(value, identity.sourcePath, __LINE__);
         s.observation(observationIndex).value = value;
         return S_OK;
     });
@@ -234,6 +238,7 @@ HRESULT STDMETHODCALLTYPE MatrixX::put_StatValueObs(LONG seriesIndex, LONG obser
     return runFrame(identity, __LINE__, [&] {
         Series& s = checkedSeries(matrix(__LINE__), seriesIndex, __LINE__);
         checkObservationIndex(s, observationIndex, __LINE__);
+        checkObservationResult(statType, value, identity.sourcePath, __LINE__);
         s.observation(observationIndex).storedResults.store(statType, value);
         return S_OK;
     });
@@ -283,7 +288,13 @@ HRESULT STDMETHODCALLTYPE MatrixX::put_StatValueMatrix(short statType, LONG row,
     return runFrame(identity, __LINE__, [&] {
         Matrix& m = matrix(__LINE__);
         QuantityMatrix* table = m.storedResults.statisticMatrix(statType);
-        if (table != nullptr) table->storeAt(row, col, statType, value);
+        if (table != nullptr) {
+            // The cell's own checks first, then the value's.
+            double old = 0.0;
+            table->lookupAt(row, col, old);
+            checkStoredResult(statType, value, identity.sourcePath, __LINE__);
+            table->storeAt(row, col, statType, value);
+        }
         return S_OK;
     });
 }
@@ -306,6 +317,7 @@ HRESULT STDMETHODCALLTYPE MatrixX::put_StatValueSeries(LONG seriesIndex, short s
 {
     return runFrame(identity, __LINE__, [&] {
         Series& s = checkedSeries(matrix(__LINE__), seriesIndex, __LINE__);
+        checkSeriesResult(statType, value, identity.sourcePath, __LINE__);
         s.storedResults.storeQuantity(statType, statIndex, value);
         return S_OK;
     });

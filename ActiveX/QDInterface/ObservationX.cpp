@@ -5,6 +5,7 @@
 
 #include "Matrix/Observation.h"
 #include "Matrix/ObservationOpApplyObservationCompute.h"
+#include "Matrix/StoredValueCheck.h"
 #include "SeriesCompute/ObservationComputeError.h"
 #include "SeriesCompute/ObservationComputeLog.h"
 
@@ -77,6 +78,7 @@ HRESULT STDMETHODCALLTYPE ObservationX::put_Statistic(short type, double value)
     return runFrame(identity, __LINE__, [&] {
         Observation& element = observation(__LINE__);
         checkObservationType(__LINE__, type);
+        checkStoredResult(type, value, identity.sourcePath, __LINE__);
         element.storedResults.store(type, value);
         return S_OK;
     });
@@ -103,7 +105,9 @@ HRESULT STDMETHODCALLTYPE ObservationX::get_Value(double* result)
 HRESULT STDMETHODCALLTYPE ObservationX::put_Value(double value)
 {
     return runFrame(identity, __LINE__, [&] {
-        observation(__LINE__).value = value;
+        Observation& element = observation(__LINE__);
+        requireFiniteValue(value, identity.sourcePath, __LINE__);
+        element.value = value;
         return S_OK;
     });
 }

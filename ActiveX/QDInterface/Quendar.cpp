@@ -8,6 +8,7 @@
 #include "StringTransfer.h"
 
 #include "Matrix/Matrix.h"
+#include "Matrix/StoredValueCheck.h"
 
 #include <new>
 
@@ -112,6 +113,7 @@ HRESULT STDMETHODCALLTYPE Quendar::AddObservation(LONG seriesNumber, double valu
         ControlMatrix& h = holder(__LINE__);
         if (seriesNumber < 0) throwCode(identity, __LINE__, ErrorCode::NegativeIndex);
         FdCString text = StringTransfer(description);
+        requireFiniteValue(value, identity.sourcePath, __LINE__);
         growSeriesUpTo(h.matrix, seriesNumber, identity.sourcePath, __LINE__);
         h.addObservation(seriesNumber, value, originType, text);
         return S_OK;
@@ -161,7 +163,9 @@ HRESULT STDMETHODCALLTYPE Quendar::put_Value(LONG seriesIndex, LONG observationI
 {
     return runFrame(identity, __LINE__, [&] {
         Matrix& m = holder(__LINE__).matrix;
-        checkedObservation(m, seriesIndex, observationIndex, __LINE__).value = value;
+        Observation& o = checkedObservation(m, seriesIndex, observationIndex, __LINE__);
+        requireFiniteValue(value, identity.sourcePath, __LINE__);
+        o.value = value;
         return S_OK;
     });
 }

@@ -14,6 +14,7 @@
 #include "Matrix/SeriesOpApplyIteratedSeriesCompute.h"
 #include "Matrix/SeriesOpApplySeriesCompute.h"
 #include "Matrix/SeriesOpApplySeriesForecast.h"
+#include "Matrix/StoredValueCheck.h"
 #include "SeriesCompute/ObservationComputeError.h"
 #include "SeriesCompute/ObservationComputeLog.h"
 #include "SeriesCompute/DecompositionType.h"
@@ -115,6 +116,7 @@ HRESULT STDMETHODCALLTYPE SeriesX::AddObservation(double value, BSTR description
 {
     return runFrame(identity, __LINE__, [&] {
         Series& s = series(__LINE__);
+        requireFiniteValue(value, identity.sourcePath, __LINE__);
         FdCString text = StringTransfer(description);
         s.addObservation(value, originType, text);
         return S_OK;
@@ -219,10 +221,12 @@ HRESULT STDMETHODCALLTYPE SeriesX::put_Statistic(short type, double value)
         if (type < SeriesQC::FIRST_SINGLE || type > SeriesQC::LAST_MULTIPLE)
             throwCode(identity, __LINE__, ErrorCode::NotSeriesLevel);
         if (type <= SeriesQC::LAST_SINGLE) {
+            checkStoredResult(type, value, identity.sourcePath, __LINE__);
             s.storedResults.store(type, value);
             return S_OK;
         }
         SeriesQC::multipleIndex(type);
+        checkStoredResult(type, value, identity.sourcePath, __LINE__);
         std::int32_t n = s.storedResults.count(type);
         if (n > 0) s.storedResults.storeMultiple(type, n - 1, value);
         return S_OK;
@@ -274,6 +278,7 @@ HRESULT STDMETHODCALLTYPE SeriesX::put_Value(LONG observationIndex, double value
     return runFrame(identity, __LINE__, [&] {
         Series& s = series(__LINE__);
         checkObservationIndex(s, observationIndex, __LINE__);
+        requireFiniteValue(value, identity.sourcePath, __LINE__);
         s.observation(observationIndex).value = value;
         return S_OK;
     });
@@ -297,6 +302,7 @@ HRESULT STDMETHODCALLTYPE SeriesX::put_StatValueObs(LONG observationIndex, short
     return runFrame(identity, __LINE__, [&] {
         Series& s = series(__LINE__);
         checkObservationIndex(s, observationIndex, __LINE__);
+        checkObservationResult(statType, value, identity.sourcePath, __LINE__);
         s.observation(observationIndex).storedResults.store(statType, value);
         return S_OK;
     });
@@ -335,7 +341,9 @@ HRESULT STDMETHODCALLTYPE SeriesX::get_StatValueSeries(short statType, LONG stat
 HRESULT STDMETHODCALLTYPE SeriesX::put_StatValueSeries(short statType, LONG statIndex, double value)
 {
     return runFrame(identity, __LINE__, [&] {
-        series(__LINE__).storedResults.storeQuantity(statType, statIndex, value);
+        Series& s = series(__LINE__);
+        checkSeriesResult(statType, value, identity.sourcePath, __LINE__);
+        s.storedResults.storeQuantity(statType, statIndex, value);
         return S_OK;
     });
 }

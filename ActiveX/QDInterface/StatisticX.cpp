@@ -2,6 +2,7 @@
 
 #include "Matrix/QuantityCollection.h"
 #include "Matrix/QuantityTypes.h"
+#include "Matrix/StoredValueCheck.h"
 
 using namespace qd;
 
@@ -9,11 +10,11 @@ const ClassIdentity StatisticX::identity = {
     L"StatisticX", L"StatisticX.StatisticX.1", "ActiveX\\QDInterface\\StatisticX",
     &CLSID_StatisticX, &IID_IStatisticX};
 
-void StatisticX::attach(const CollectionBinding& collection, std::int32_t type, std::int32_t ordinal)
+void StatisticX::attach(const CollectionBinding& collection, std::int32_t home, std::int32_t index)
 {
     collection_ = collection;
-    type_ = type;
-    ordinal_ = ordinal;
+    home_ = home;
+    index_ = index;
     owns_ = false;
     own_ = Quantity();
 }
@@ -22,32 +23,11 @@ Quantity& StatisticX::quantity(std::int32_t line)
 {
     if (owns_) return own_;
     QuantityCollection* collection = collection_.get();
-    if (collection != nullptr) {
-        collection->restart();
-        std::int32_t seen = 0;
-        while (Quantity* q = collection->next()) {
-            if (q->type != type_) continue;
-            if (seen == ordinal_) return *q;
-            ++seen;
-        }
-    }
-    // The collection was cleared, or no longer holds this result: the
-    // result this object stood for is gone.
-    throwCode(identity, line, ErrorCode::OutOfMemory);
-}
-
-std::int32_t StatisticX::ordinalOf(const Quantity& target)
-{
-    QuantityCollection* collection = collection_.get();
-    std::int32_t seen = 0;
-    if (collection != nullptr) {
-        collection->restart();
-        while (Quantity* q = collection->next()) {
-            if (q == &target) return seen;
-            if (q->type == target.type) ++seen;
-        }
-    }
-    return seen;
+    Quantity* q = collection != nullptr ? collection->slotAt(home_, index_) : nullptr;
+    // The collection was cleared, or its slot emptied: the result this
+    // object stood for is gone.
+    if (q == nullptr) throwCode(identity, line, ErrorCode::OutOfMemory);
+    return *q;
 }
 
 HRESULT STDMETHODCALLTYPE StatisticX::get_Value(double* result)
@@ -62,7 +42,14 @@ HRESULT STDMETHODCALLTYPE StatisticX::get_Value(double* result)
 HRESULT STDMETHODCALLTYPE StatisticX::put_Value(double value)
 {
     return runFrame(identity, __LINE__, [&] {
-        quantity(__LINE__).value = value;
+        Quantity& q = quantity(__LINE__);
+        // A bound result is checked as its slot's type is read; a value of
+        // the object's own only needs to be a number.
+        if (owns_)
+            requireFiniteValue(value, identity.sourcePath, __LINE__);
+        else
+            checkStoredResult(home_, value, identity.sourcePath, __LINE__);
+        q.value = value;
         return S_OK;
     });
 }
@@ -79,13 +66,8 @@ HRESULT STDMETHODCALLTYPE StatisticX::get_Type(short* result)
 HRESULT STDMETHODCALLTYPE StatisticX::put_Type(short type)
 {
     return runFrame(identity, __LINE__, [&] {
-        Quantity& q = quantity(__LINE__);
-        q.type = type;
-        if (!owns_) {
-            // The result now stands under its new type.
-            type_ = type;
-            ordinal_ = ordinalOf(q);
-        }
+        // The result stays in its slot under its new type.
+        quantity(__LINE__).type = type;
         return S_OK;
     });
 }

@@ -17,13 +17,14 @@ public:
 
     StatisticX() = default;
 
-    // Binds the object to a stored quantity of a collection: the
-    // ordinal-th stored value of the given type (0 for a single-valued
-    // type, the index of the value for a multi-valued one); the quantity it
-    // owned is freed. Each call finds the quantity again by type and
-    // ordinal, so results stored or removed under other types leave it
-    // alone; it fails with code 3 when its own result is gone.
-    void attach(const CollectionBinding& collection, std::int32_t type, std::int32_t ordinal);
+    // Binds the object to a stored quantity of a collection: the quantity
+    // in the slot of type `home` (the type it was stored under) at `index`
+    // (0 for a single-valued type, the element's index for a multi-valued
+    // one); the quantity it owned is freed. Each call finds the slot again,
+    // so results stored, removed or renamed elsewhere leave it alone, and a
+    // rename of its own keeps it on its result; it fails with code 3 when
+    // its slot is empty (cleared, or renamed to -1).
+    void attach(const CollectionBinding& collection, std::int32_t home, std::int32_t index);
 
     HRESULT STDMETHODCALLTYPE get_Value(double* result) override;
     HRESULT STDMETHODCALLTYPE put_Value(double value) override;
@@ -33,14 +34,12 @@ public:
 
 private:
     qd::Quantity& quantity(std::int32_t line);
-    // The ordinal of a stored quantity among those of its type.
-    std::int32_t ordinalOf(const qd::Quantity& target);
 
     bool owns_ = true;
     qd::Quantity own_;
     CollectionBinding collection_;
-    std::int32_t type_ = -1;
-    std::int32_t ordinal_ = 0;
+    std::int32_t home_ = -1;
+    std::int32_t index_ = 0;
 };
 
 #endif

@@ -33,27 +33,29 @@ HRESULT STDMETHODCALLTYPE StatisticsX::get__NewEnum(IUnknown** result)
         }
         std::int32_t n = collection ? collection->count(-1) : 0;
         if (n < 0) n = 0;
-        // The types in walk order, taken before any object is made.
-        std::vector<std::int32_t> types;
-        types.reserve(static_cast<std::size_t>(n));
+        // The slots in walk order, taken before any object is made.
+        struct Slot {
+            std::int32_t home;
+            std::int32_t index;
+        };
+        std::vector<Slot> slots;
+        slots.reserve(static_cast<std::size_t>(n));
         if (collection) {
             collection->restart();
             for (std::int32_t i = 0; i < n; ++i) {
                 Quantity* q = collection->next();
                 if (q == nullptr) break;
-                types.push_back(q->type);
+                Slot slot = {-1, 0};
+                if (!collection->locate(q, slot.home, slot.index)) throwCode(identity, __LINE__, ErrorCode::Unexpected);
+                slots.push_back(slot);
             }
         }
         items_.clear();
-        items_.allocate(types.size());
-        for (std::size_t i = 0; i < types.size(); ++i) {
+        items_.allocate(slots.size());
+        for (std::size_t i = 0; i < slots.size(); ++i) {
             ComLayer::ComPtr<StatisticX> item = ComLayer::newObject<StatisticX>();
-            // Each item is found again by its type and its rank among the
-            // values of that type.
-            std::int32_t ordinal = 0;
-            for (std::size_t j = 0; j < i; ++j)
-                if (types[j] == types[i]) ++ordinal;
-            item->attach(collection_, types[i], ordinal);
+            // Each item finds its result again by its slot.
+            item->attach(collection_, slots[i].home, slots[i].index);
             items_[i].vt = VT_DISPATCH;
             items_[i].pdispVal = static_cast<IStatisticX*>(item.detach());
         }

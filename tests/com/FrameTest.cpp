@@ -4,9 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
+#include <new>
 #include <string>
 
 using namespace qd;
+
+// The frame gives the module's emergency reserve back after a failure;
+// this test runs without the module.
+namespace ModuleAllocation {
+void restoreReserve() noexcept {}
+} // namespace ModuleAllocation
 
 namespace {
 
@@ -84,6 +93,63 @@ TEST(ErrorReport, ReturnsTheReportedFailureAndSetsErrorInformation)
     EXPECT_TRUE(IsEqualGUID(IID_IDispatch, guid));
     SysFreeString(description);
     info->Release();
+    CoUninitialize();
+}
+
+namespace {
+
+const ClassIdentity frameIdentity = {L"FrameTest", L"FrameTest.FrameTest.1", "ActiveX\\QDInterface\\FrameTest",
+                                     &IID_IDispatch, &IID_IDispatch};
+
+IUnknown* const callersValue = reinterpret_cast<IUnknown*>(static_cast<std::uintptr_t>(0x1234));
+
+} // namespace
+
+// A member that fails hands out null for every interface and BSTR result
+// it checked, whatever the caller's variables held and however it failed
+// (an engine code, out of memory, an unforeseen exception, a failed
+// HRESULT); a member that succeeds keeps what it handed out; numbers are
+// left alone; an inner frame that fails nulls only its own results.
+TEST(FrameOutputs, FailedMembersHandOutNullPointers)
+{
+    ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
+    const std::function<HRESULT()> failures[] = {
+        [] { throwCode(frameIdentity, 1, ErrorCode::OutOfBounds); return S_OK; },
+        []() -> HRESULT { throw std::bad_alloc(); },
+        []() -> HRESULT { throw 42; },
+        [] { return E_NOINTERFACE; },
+    };
+    for (const auto& fail : failures) {
+        IUnknown* object = callersValue;
+        BSTR text = reinterpret_cast<BSTR>(callersValue);
+        double number = 2.5;
+        HRESULT hr = runFrame(frameIdentity, 1, [&] {
+            checkResultPointer(frameIdentity, 1, &object);
+            checkResultPointer(frameIdentity, 1, &text);
+            checkResultPointer(frameIdentity, 1, &number);
+            return fail();
+        });
+        EXPECT_TRUE(FAILED(hr));
+        EXPECT_EQ(nullptr, object);
+        EXPECT_EQ(nullptr, text);
+        EXPECT_EQ(2.5, number);
+    }
+
+    IUnknown* outer = callersValue;
+    IUnknown* inner = callersValue;
+    HRESULT hr = runFrame(frameIdentity, 1, [&] {
+        checkResultPointer(frameIdentity, 1, &outer);
+        HRESULT innerHr = runFrame(frameIdentity, 2, [&] {
+            checkResultPointer(frameIdentity, 2, &inner);
+            throwCode(frameIdentity, 2, ErrorCode::OutOfBounds);
+            return S_OK;
+        });
+        EXPECT_TRUE(FAILED(innerHr));
+        return S_OK;
+    });
+    EXPECT_EQ(S_OK, hr);
+    EXPECT_EQ(nullptr, inner);
+    EXPECT_EQ(callersValue, outer);
     CoUninitialize();
 }
 

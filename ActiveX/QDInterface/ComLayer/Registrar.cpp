@@ -43,12 +43,31 @@ const KeyTemplate keyTable[] = {
     {registerControl, L"CLSID\\%CLSID%\\Version", nullptr, L"1.0"},
 };
 
-// The keys that unregistration removes whole.
-const wchar_t* const removedKeys[] = {
+// The keys that unregistration removes whole: the class's own key, which
+// each registry view keeps apart, and the ProgID keys, which the two views
+// share.
+const wchar_t* const classKey = L"CLSID\\%CLSID%";
+const wchar_t* const progIdKeys[] = {
     L"%PROGID%.1",
     L"%PROGID%",
-    L"CLSID\\%CLSID%",
 };
+
+// Whether the other registry view (the 32-bit one for a 64-bit server, the
+// 64-bit one for a 32-bit server) still registers an in-process server for
+// the class: the server of the other architecture, registered side by side,
+// which the shared ProgID keys still name. On a system with one view only
+// the flag is ignored and the answer is this view's, whose key is gone by
+// then.
+bool otherViewRegisters(const std::wstring& classKeyName)
+{
+    const REGSAM otherView = sizeof(void*) == 8 ? KEY_WOW64_32KEY : KEY_WOW64_64KEY;
+    const std::wstring serverKey = classKeyName + L"\\InprocServer32";
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_CLASSES_ROOT, serverKey.c_str(), 0, KEY_READ | otherView, &key) != ERROR_SUCCESS)
+        return false;
+    RegCloseKey(key);
+    return true;
+}
 
 struct Replacement {
     const wchar_t* token;
@@ -123,7 +142,11 @@ HRESULT registerClass(const ClassRegistrationInfo& info, bool doRegister)
             {L"%MODULE%", ComModule::instance().modulePath()},
         };
         if (!doRegister) {
-            for (const wchar_t* key : removedKeys) deleteTree(HKEY_CLASSES_ROOT, expand(key, replacements));
+            const std::wstring classKeyName = expand(classKey, replacements);
+            deleteTree(HKEY_CLASSES_ROOT, classKeyName);
+            // The ProgIDs go only when no view registers the class any more.
+            if (!otherViewRegisters(classKeyName))
+                for (const wchar_t* key : progIdKeys) deleteTree(HKEY_CLASSES_ROOT, expand(key, replacements));
             return S_OK;
         }
         // The CLSID key is replaced whole.
