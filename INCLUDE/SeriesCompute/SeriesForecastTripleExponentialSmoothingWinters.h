@@ -87,6 +87,9 @@ private:
     std::int32_t observationCount_ = 0;
     Series* series_ = nullptr;
     double* values_ = nullptr;
+    // The mean magnitude of the data of the fit (in the unit of values_): a
+    // multiplicative level below 1e-6 of it counts as 0.
+    double magnitude_ = 1.0;
     bool nonPositiveForecast_ = false;  // of the latest pass
     double* forecasts_ = nullptr;
     double level_ = 0.0;

@@ -35,6 +35,7 @@ protected:
         std::int32_t methodCode;     // observation quantity and method number
         std::int32_t constantType;   // where the constant is stored (2028 or 2029)
         double fitHigh;              // the fit interval is [0, fitHigh]
+        const char* sourcePath;      // the class's source path, for its failures
     };
     SingleConstantSmoothing(std::int32_t observationNumber, std::int32_t numPeriodsToForecast, double constant,
                             const Traits& traits);
@@ -51,6 +52,9 @@ protected:
     double constant_;  // the working constant (alpha or beta)
     // Working state of one compute.
     std::int32_t observationCount_ = 0;
+    // The mean magnitude of the values of the fit, in the unit of values_:
+    // the scale that tests for a quantity too small to count measure by.
+    double dataMagnitude_ = 0.0;
     double* values_ = nullptr;
     double* forecasts_ = nullptr;
 

@@ -1,13 +1,17 @@
 // Small pieces shared by the smoothing methods: the checks of smoothing
 // constants and forecast horizons, the starting mean of the Brown and
-// adaptive methods, and a guard that puts working fields back on every exit.
+// adaptive methods, a guard that puts working fields back on every exit, and
+// the work arrays that keep a fit independent of the data's unit.
 #ifndef QD_SERIESCOMPUTE_SMOOTHINGSUPPORT_H
 #define QD_SERIESCOMPUTE_SMOOTHINGSUPPORT_H
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <new>
+#include <vector>
 
+#include "Matrix/MVRBaseException.h"
 #include "Matrix/QuantityTypes.h"
 #include "Matrix/Series.h"
 #include "SeriesCompute/SeriesStatistics.h"
@@ -77,6 +81,143 @@ public:
 private:
     T& field_;
     T saved_;
+};
+
+// ---- data near the ends of the double range --------------------------------
+//
+// Smoothing is linear in the data: multiplied by a power of two, every
+// level, trend, fitted value and one-step error is multiplied by it exactly,
+// and every sum of squared errors by its square, so each comparison that
+// fits a constant or picks a start comes out as it does on the data
+// themselves. Data whose largest magnitude lies in [2^-400, 2^400] are
+// smoothed as they are: their squared errors neither overflow nor lose
+// digits, and nothing changes for them. Beyond, the squared errors would
+// overflow (every trial scoring +Inf) or underflow (every trial scoring 0),
+// so the method smooths a copy of the data multiplied by 2^-e, e the binary
+// exponent of the largest magnitude, and multiplies what it stores by 2^e.
+
+// The magnitude that relative tests of a fit measure against: the mean
+// absolute value of values[first .. end - 1] (0.0 for an empty range).
+inline double meanMagnitude(const double* values, std::int32_t first, std::int32_t end)
+{
+    double sum = 0.0;
+    for (std::int32_t i = first; i < end; ++i)
+        sum += std::fabs(values[i]);
+    return end > first ? sum / (end - first) : 0.0;
+}
+
+// The largest magnitude among values[first .. end - 1] (0.0 for none).
+inline double largestMagnitude(const double* values, std::int32_t first, std::int32_t end)
+{
+    double largest = 0.0;
+    for (std::int32_t i = first; i < end; ++i)
+        largest = std::fmax(largest, std::fabs(values[i]));
+    return largest;
+}
+
+// The binary exponent e of a magnitude (m 2^e with m in [0.5, 1)); 0 for 0
+// and for a value that is not finite.
+inline int binaryExponent(double magnitude)
+{
+    int e = 0;
+    if (magnitude > 0.0 && std::isfinite(magnitude))
+        std::frexp(magnitude, &e);
+    return e;
+}
+
+// The binary exponent of the largest magnitude among values[first ..
+// end - 1], or 0 when that magnitude lies in [2^-400, 2^400].
+inline int smoothingScaleExponent(const double* values, std::int32_t first, std::int32_t end)
+{
+    const double largest = largestMagnitude(values, first, end);
+    if (largest >= std::ldexp(1.0, -400) && largest <= std::ldexp(1.0, 400))
+        return 0;
+    return binaryExponent(largest);
+}
+
+// Sums of values up to `largest` in magnitude, with weights adding up to
+// `totalWeight`, are formed on the values times 2^-e and the result taken
+// times 2^e: e is 0 (the plain sum) when the sum cannot overflow, else the
+// binary exponent of `largest`.
+inline int sumScaleExponent(double largest, double totalWeight)
+{
+    return largest > std::numeric_limits<double>::max() / totalWeight ? binaryExponent(largest) : 0;
+}
+
+// The value and forecast arrays a smoothing method works on. They are the
+// series' own arrays unless the data of the fit lie beyond [2^-400, 2^400]
+// in magnitude; then they are copies holding the data times 2^-e, and
+// finish() writes the fitted values and forecasts back times 2^e.
+class SmoothingWorkArrays {
+public:
+    // values and forecasts: the series' arrays with room for n + h places;
+    // the data of the fit are values[first .. n - 1].
+    SmoothingWorkArrays(double* values, double* forecasts, std::int32_t first, std::int32_t n, std::int32_t h)
+        : exponent_(smoothingScaleExponent(values, first, n)),
+          first_(first),
+          end_(n + h),
+          n_(n),
+          seriesValues_(values),
+          seriesForecasts_(forecasts),
+          values_(values),
+          forecasts_(forecasts)
+    {
+        if (exponent_ == 0)
+            return;
+        scaledValues_.assign(static_cast<std::size_t>(end_), 0.0);
+        scaledForecasts_.assign(static_cast<std::size_t>(end_), 0.0);
+        for (std::int32_t i = first; i < n; ++i)
+            scaledValues_[static_cast<std::size_t>(i)] = std::ldexp(values[i], -exponent_);
+        values_ = scaledValues_.data();
+        forecasts_ = scaledForecasts_.data();
+    }
+    SmoothingWorkArrays(const SmoothingWorkArrays&) = delete;
+    SmoothingWorkArrays& operator=(const SmoothingWorkArrays&) = delete;
+
+    double* values() const { return values_; }
+    double* forecasts() const { return forecasts_; }
+    // A level or trend of the work arrays in the data's unit.
+    double unscaled(double x) const { return exponent_ == 0 ? x : std::ldexp(x, exponent_); }
+
+    // Puts the fitted values (first .. n - 1) and the forecasts (n .. n + h
+    // - 1, also the values of those periods) into the series' arrays in the
+    // data's unit. A fitted value or forecast that a double cannot hold
+    // fails with 3004 from `path`, before anything is stored.
+    void finish(const char* path, std::int32_t line) const
+    {
+        if (exponent_ != 0) {
+            for (std::int32_t i = first_; i < end_; ++i)
+                seriesForecasts_[i] = std::ldexp(forecasts_[i], exponent_);
+            for (std::int32_t i = n_; i < end_; ++i)
+                seriesValues_[i] = seriesForecasts_[i];
+        }
+        for (std::int32_t i = first_; i < end_; ++i) {
+            if (!std::isfinite(seriesForecasts_[i]))
+                qdThrow(path, line, ErrorCode::DividedByZero);
+        }
+    }
+
+    // x in the data's unit; a value that a double cannot hold fails with
+    // 3004 from `path`.
+    double finiteUnscaled(double x, const char* path, std::int32_t line) const
+    {
+        const double v = unscaled(x);
+        if (!std::isfinite(v))
+            qdThrow(path, line, ErrorCode::DividedByZero);
+        return v;
+    }
+
+private:
+    int exponent_;
+    std::int32_t first_;
+    std::int32_t end_;
+    std::int32_t n_;
+    double* seriesValues_;
+    double* seriesForecasts_;
+    double* values_;
+    double* forecasts_;
+    std::vector<double> scaledValues_;
+    std::vector<double> scaledForecasts_;
 };
 
 }  // namespace qd

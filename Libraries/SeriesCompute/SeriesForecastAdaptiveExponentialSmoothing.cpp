@@ -15,7 +15,7 @@ const char* const QD_SOURCE_PATH = "Libraries\\SeriesCompute\\SeriesForecastAdap
 SeriesForecastAdaptiveExponentialSmoothing::SeriesForecastAdaptiveExponentialSmoothing(
     std::int32_t observationNumber, double beta, std::int32_t numPeriodsToForecast)
     : SingleConstantSmoothing(observationNumber, numPeriodsToForecast, beta,
-                              Traits{QD_ADAPTIVE_EXPONENTIAL_SMOOTHING, QD_BETA, 1.0})
+                              Traits{QD_ADAPTIVE_EXPONENTIAL_SMOOTHING, QD_BETA, 1.0, QD_SOURCE_PATH})
 {
 }
 
@@ -45,10 +45,15 @@ double SeriesForecastAdaptiveExponentialSmoothing::smoothingPass(double b, doubl
     // order: each is the error e of its step, the last one's after the loop
     // when no period is forecast.
     double sse = 0.0;
+    // The rate is beta while the smoothed absolute error is too small to
+    // count: below 1e-6 of the data's mean magnitude (nothing at all when
+    // every value is 0), so that a change of unit changes no rate.
+    const double negligible = 1e-6 * dataMagnitude_;
     std::int32_t t = s;
     for (; t < end; ++t) {
-        const double rate =
-            std::fabs(smoothedAbsError) < 1e-6 ? b : std::fabs(smoothedError / smoothedAbsError);
+        const double rate = std::fabs(smoothedAbsError) < negligible || smoothedAbsError == 0.0
+                                ? b
+                                : std::fabs(smoothedError / smoothedAbsError);
         const double e = values_[t] - f;
         if (t < n)
             sse += e * e;

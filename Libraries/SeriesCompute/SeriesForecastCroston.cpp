@@ -1,5 +1,6 @@
 #include "SeriesCompute/SeriesForecastCroston.h"
 
+#include <cmath>
 #include <cstdint>
 #include <new>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "Matrix/QuantityTypes.h"
 #include "Matrix/SeriesOpApplySeriesForecast.h"
 #include "SeriesCompute/SeriesForecastExponentialSmoothing.h"
+#include "SeriesCompute/SmoothingSupport.h"
 #include "SeriesCompute/WorkCount.h"
 
 namespace qd {
@@ -16,11 +18,6 @@ namespace qd {
 namespace {
 
 const char* const QD_SOURCE_PATH = "Libraries\\SeriesCompute\\SeriesForecastCroston";
-
-bool isLegalAlpha(double alpha)
-{
-    return alpha == -3.0 || (alpha >= 0.0 && alpha <= 1.0);
-}
 
 // Restores alpha and forgets the borrowed arrays, also when an exception
 // passes.
@@ -64,7 +61,7 @@ std::int32_t SeriesForecastCroston::compute(Series& series, std::int32_t flag)
 {
     (void)flag;
     numObservations = series.numObservations();
-    if (!isLegalAlpha(alpha))
+    if (!isLegalSmoothingConstant(alpha))
         qdThrow(QD_SOURCE_PATH, __LINE__, ErrorCode::IllegalAlpha);
     if (numPeriodsToForecast < 0)
         qdThrow(QD_SOURCE_PATH, __LINE__, ErrorCode::IllegalForecastPeriods);
@@ -128,6 +125,15 @@ void SeriesForecastCroston::run(Series& series)
         const double a = alpha;
         noteWork(WorkKind::CrostonPass, values + s, n - s, 0, 0, &alpha, 1);
         double z = sum / N;                         // smoothed demand size
+        if (!std::isfinite(sum)) {
+            // N demands near the largest double: their mean, formed on the
+            // demands times 2^-e.
+            const int e = binaryExponent(largestMagnitude(demands.data(), 0, N));
+            double scaled = 0.0;
+            for (double d : demands)
+                scaled += std::ldexp(d, -e);
+            z = std::ldexp(scaled / N, e);
+        }
         double P = static_cast<double>(n - s) / N;  // smoothed interval at the last demand
         double p = P;                               // running interval
         double q = 1.0;                             // periods since the last demand
@@ -144,6 +150,12 @@ void SeriesForecastCroston::run(Series& series)
         }
         for (std::int32_t i = n; i < end; ++i)
             forecasts[i] = z / p;
+        for (std::int32_t i = s; i < end; ++i) {
+            if (!std::isfinite(forecasts[i])) {
+                series.valueCache.setForecastsDirty(true);
+                qdThrow(QD_SOURCE_PATH, __LINE__, ErrorCode::DividedByZero);
+            }
+        }
     }
     series.storeForecasts(QD_CROSTON, s, end - 1, false);
     series.storedResults.store(QD_ALPHA, alpha);

@@ -13,7 +13,7 @@ const char* const QD_SOURCE_PATH = "Libraries\\SeriesCompute\\SeriesForecastDoub
 SeriesForecastDoubleExponentialSmoothingBrown::SeriesForecastDoubleExponentialSmoothingBrown(
     std::int32_t observationNumber, std::int32_t numPeriodsToForecast, double alpha)
     : SingleConstantSmoothing(observationNumber, numPeriodsToForecast, alpha,
-                              Traits{QD_DOUBLE_EXPONENTIAL_SMOOTHING_BROWN, QD_ALPHA, 0.999})
+                              Traits{QD_DOUBLE_EXPONENTIAL_SMOOTHING_BROWN, QD_ALPHA, 0.999, QD_SOURCE_PATH})
 {
 }
 

@@ -117,8 +117,13 @@ std::int32_t SeriesForecastDoubleExponentialSmoothingHolt::compute(Series& serie
     start_ = s;
     observationCount_ = n;
     series_ = &series;
-    values_ = series.values(h);
-    forecasts_ = series.forecastValues(h);
+    // Data near the ends of the double range are smoothed in a unit where
+    // their squared errors can be summed.
+    double* seriesValues = series.values(h);
+    double* seriesForecasts = series.forecastValues(h);
+    const SmoothingWorkArrays work(seriesValues, seriesForecasts, s, n, h);
+    values_ = work.values();
+    forecasts_ = work.forecasts();
 
     const bool fitAlpha = isComputeSentinel(constructorAlpha_);
     const bool fitGamma = isComputeSentinel(constructorGamma_);
@@ -149,6 +154,9 @@ std::int32_t SeriesForecastDoubleExponentialSmoothingHolt::compute(Series& serie
             }
         }
         smoothingPass(h);
+        work.finish(QD_SOURCE_PATH, __LINE__);
+        level_ = work.finiteUnscaled(level_, QD_SOURCE_PATH, __LINE__);
+        trend_ = work.finiteUnscaled(trend_, QD_SOURCE_PATH, __LINE__);
     } catch (...) {
         series.valueCache.setForecastsDirty(true);
         throw;

@@ -7,6 +7,7 @@
 #include "Matrix/MVRBaseException.h"
 #include "Matrix/QuantityTypes.h"
 #include "SeriesCompute/Minimizer.h"
+#include "SeriesCompute/SmoothingSupport.h"
 #include "SeriesCompute/StatisticsCache.h"
 #include "SeriesCompute/WorkCount.h"
 
@@ -19,17 +20,6 @@ const char* const QD_SOURCE_PATH = "Libraries\\SeriesCompute\\SeriesForecastExpo
 const double kFitLow = 0.0;
 const double kFitHigh = 1.0;
 const double kFitTolerance = 0.01;
-
-bool isComputeSentinel(double value)
-{
-    return value == -3.0;
-}
-
-// Legal: -3.0 or a number in [0, 1] (a value that is not a number is not).
-bool isLegalAlpha(double alpha)
-{
-    return isComputeSentinel(alpha) || (alpha >= 0.0 && alpha <= 1.0);
-}
 
 // Places needed for `count` observations and `extra` more; a total that
 // no series can hold cannot be allocated.
@@ -178,7 +168,7 @@ double SeriesForecastExponentialSmoothing::fitRun()
 void SeriesForecastExponentialSmoothing::runNormal(Series& series)
 {
     const std::int32_t n = series.numObservations();
-    if (!isLegalAlpha(alpha))
+    if (!isLegalSmoothingConstant(alpha))
         qdThrow(QD_SOURCE_PATH, publishedLine(125), ErrorCode::IllegalAlpha);
     if (numPeriodsToForecast < 0)
         qdThrow(QD_SOURCE_PATH, publishedLine(128), ErrorCode::IllegalForecastPeriods);
@@ -192,8 +182,13 @@ void SeriesForecastExponentialSmoothing::runNormal(Series& series)
     const ConfigurationGuard guard(*this, constructorAlpha_, true);
     observationCount_ = n;
     series_ = &series;
-    values_ = series.values(numPeriodsToForecast);
-    forecasts_ = series.forecastValues(numPeriodsToForecast);
+    // Data near the ends of the double range are smoothed in a unit where
+    // their squared errors can be summed.
+    double* seriesValues = series.values(numPeriodsToForecast);
+    double* seriesForecasts = series.forecastValues(numPeriodsToForecast);
+    const SmoothingWorkArrays work(seriesValues, seriesForecasts, observationNumber, n, numPeriodsToForecast);
+    values_ = work.values();
+    forecasts_ = work.forecasts();
 
     try {
         // The run from the first value, then the run from the backward start.
@@ -211,6 +206,8 @@ void SeriesForecastExponentialSmoothing::runNormal(Series& series)
             alpha = firstAlpha;
         }
         smoothingPass();
+        work.finish(QD_SOURCE_PATH, __LINE__);
+        finalLevel_ = work.finiteUnscaled(finalLevel_, QD_SOURCE_PATH, __LINE__);
     } catch (...) {
         // The trial passes have written into the series' forecast array; a
         // fit that does not reach the end must not leave them there as the
@@ -229,7 +226,7 @@ void SeriesForecastExponentialSmoothing::runNormal(Series& series)
 void SeriesForecastExponentialSmoothing::runZeroDemand(Series& series)
 {
     const std::int32_t n = series.numObservations();
-    if (!isLegalAlpha(alpha))
+    if (!isLegalSmoothingConstant(alpha))
         qdThrow(QD_SOURCE_PATH, publishedLine(96), ErrorCode::IllegalAlpha);
     if (numPeriodsToForecast < 0)
         qdThrow(QD_SOURCE_PATH, publishedLine(99), ErrorCode::IllegalForecastPeriods);

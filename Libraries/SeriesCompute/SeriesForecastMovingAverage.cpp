@@ -1,5 +1,7 @@
 #include "SeriesCompute/SeriesForecastMovingAverage.h"
 
+#include <cmath>
+
 #include "Matrix/MVRBaseException.h"
 #include "Matrix/QuantityTypes.h"
 #include "SeriesCompute/SeriesForecastExponentialSmoothing.h"
@@ -32,17 +34,22 @@ std::int32_t SeriesForecastMovingAverage::compute(Series& series, std::int32_t f
     double* values = series.values(h);
     double* forecasts = series.forecastValues(h);
     const std::int32_t n = series.numObservations();
+    // Every window holds values read from the data (up to the last one a
+    // window reaches) or averages of them: where w of the largest could
+    // overflow, the sums are formed on the values times 2^-e.
+    const std::int32_t lastRead = last + h - 1 < n - 1 ? last + h - 1 : n - 1;
+    const int e = sumScaleExponent(largestMagnitude(values, last - w + 1, lastRead + 1), w);
     double sum = 0.0;
     for (std::int32_t i = last - w + 1; i < last; ++i)
-        sum += values[i];
+        sum += std::ldexp(values[i], -e);
     for (std::int32_t t = last; t < last + h; ++t) {
-        sum += values[t];
-        const double average = sum / w;
+        sum += std::ldexp(values[t], -e);
+        const double average = std::ldexp(sum / w, e);
         forecasts[t + 1] = average;
         // A later window averages the forecasts beyond the data.
         if (t + 1 >= n)
             values[t + 1] = average;
-        sum -= values[t - w + 1];
+        sum -= std::ldexp(values[t - w + 1], -e);
     }
     series.storeForecasts(QD_MOVING_AVERAGE, last - w + 1, last + h, false);
     series.storedResults.store(QD_PERIOD_LENGTH, static_cast<double>(w));

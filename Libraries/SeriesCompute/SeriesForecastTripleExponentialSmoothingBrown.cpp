@@ -44,7 +44,7 @@ Coefficients coefficientsOf(const Smoothed& s, double a)
 SeriesForecastTripleExponentialSmoothingBrown::SeriesForecastTripleExponentialSmoothingBrown(
     std::int32_t observationNumber, std::int32_t numPeriodsToForecast, double alpha)
     : SingleConstantSmoothing(observationNumber, numPeriodsToForecast, alpha,
-                              Traits{QD_TRIPLE_EXPONENTIAL_SMOOTHING_BROWN, QD_ALPHA, 0.999})
+                              Traits{QD_TRIPLE_EXPONENTIAL_SMOOTHING_BROWN, QD_ALPHA, 0.999, QD_SOURCE_PATH})
 {
 }
 

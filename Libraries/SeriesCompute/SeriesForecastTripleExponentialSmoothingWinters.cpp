@@ -1,6 +1,7 @@
 #include "SeriesCompute/SeriesForecastTripleExponentialSmoothingWinters.h"
 
 #include <cmath>
+#include <limits>
 
 #include "Matrix/MVRBaseException.h"
 #include "Matrix/QuantityTypes.h"
@@ -19,7 +20,9 @@ const char* const QD_SOURCE_PATH = "Libraries\\SeriesCompute\\SeriesForecastTrip
 const double kFitTolerance = 0.01;
 const double kConverged = 0.005;
 const int kMaxPasses = 11;
-const double kRejected = 1e100;
+// The score of a multiplicative trial whose fitted values or factors are
+// not all positive: worse than every sum of squared errors, at any unit.
+const double kRejected = std::numeric_limits<double>::infinity();
 
 enum Constant : std::int32_t { ALPHA = 0, BETA = 1, GAMMA = 2 };
 const std::int32_t QD_ADDITIVE_DECOMP = 1;
@@ -97,7 +100,7 @@ void SeriesForecastTripleExponentialSmoothingWinters::initialise()
         b = gamma * (next - a) + (1.0 - gamma) * b;
         if (!multiplicative_)
             s = beta * (y[t] - next) + (1.0 - beta) * s;
-        else if (std::fabs(next) > 1e-12)
+        else if (std::fabs(next) > 1e-12 * magnitude_)
             s = beta * (y[t] / next) + (1.0 - beta) * s;
         a = next;
     }
@@ -138,7 +141,7 @@ double SeriesForecastTripleExponentialSmoothingWinters::pass(std::int32_t h)
             nonPositiveForecast_ = true;
         b = gamma * (next - a) + (1.0 - gamma) * b;
         if (multiplicative_)
-            s = std::fabs(next) < 1e-6 ? 0.0 : beta * (y[t] / next) + (1.0 - beta) * s;
+            s = std::fabs(next) < 1e-6 * magnitude_ ? 0.0 : beta * (y[t] / next) + (1.0 - beta) * s;
         else
             s = beta * (y[t] - next) + (1.0 - beta) * s;
         a = next;
@@ -303,8 +306,20 @@ void SeriesForecastTripleExponentialSmoothingWinters::runNormal(Series& series, 
     length_ = length;
     observationCount_ = n;
     series_ = &series;
-    values_ = series.values(h);
-    forecasts_ = series.forecastValues(h);
+    double* seriesValues = series.values(h);
+    // The multiplicative form needs values above 0 (tested on the data
+    // themselves, before any change of unit).
+    bool positive = true;
+    for (std::int32_t t = start; t < n; ++t)
+        positive = positive && seriesValues[t] > 0.0;
+    if (decompType == QD_MULTIPLICATIVE_DECOMP && !positive)
+        qdThrow(QD_SOURCE_PATH, __LINE__, ErrorCode::NotMultiplicativeData);
+    // Data near the ends of the double range are smoothed in a unit where
+    // their squared errors can be summed.
+    const SmoothingWorkArrays work(seriesValues, series.forecastValues(h), start, n, h);
+    values_ = work.values();
+    forecasts_ = work.forecasts();
+    magnitude_ = meanMagnitude(values_, start, n);
 
     std::int32_t typeUsed = decompType;
     try {
@@ -316,9 +331,6 @@ void SeriesForecastTripleExponentialSmoothingWinters::runNormal(Series& series, 
             const double additiveBeta = beta;
             const double additiveGamma = gamma;
             typeUsed = QD_ADDITIVE_DECOMP;
-            bool positive = true;
-            for (std::int32_t t = start; t < n; ++t)
-                positive = positive && values_[t] > 0.0;
             if (positive && fit(true) <= additiveError) {
                 typeUsed = QD_MULTIPLICATIVE_DECOMP;
             } else {
@@ -329,6 +341,16 @@ void SeriesForecastTripleExponentialSmoothingWinters::runNormal(Series& series, 
         }
         multiplicative_ = typeUsed == QD_MULTIPLICATIVE_DECOMP;
         pass(h);
+        work.finish(QD_SOURCE_PATH, __LINE__);
+        level_ = work.finiteUnscaled(level_, QD_SOURCE_PATH, __LINE__);
+        trend_ = work.finiteUnscaled(trend_, QD_SOURCE_PATH, __LINE__);
+        // Additive factors are in the data's unit, multiplicative ones have none.
+        if (!multiplicative_) {
+            for (double& f : factors_)
+                f = work.finiteUnscaled(f, QD_SOURCE_PATH, __LINE__);
+            for (double& f : initialFactors_)
+                f = work.finiteUnscaled(f, QD_SOURCE_PATH, __LINE__);
+        }
     } catch (...) {
         series.valueCache.setForecastsDirty(true);
         throw;
@@ -353,6 +375,10 @@ void SeriesForecastTripleExponentialSmoothingWinters::runZeroDemand(Series& seri
         const double s = factors_[static_cast<std::size_t>((k - 1) % length)];
         const double base = level_ + k * trend_;
         forecasts[start + k] = typeUsed == QD_MULTIPLICATIVE_DECOMP ? base * s : base + s;
+        if (!std::isfinite(forecasts[start + k])) {
+            series.valueCache.setForecastsDirty(true);
+            qdThrow(QD_SOURCE_PATH, __LINE__, ErrorCode::DividedByZero);
+        }
     }
     series.storeForecasts(QD_HOLT_WINTERS, start + 1, start + h, false);
     storeResults(series, typeUsed);
@@ -360,13 +386,17 @@ void SeriesForecastTripleExponentialSmoothingWinters::runZeroDemand(Series& seri
 
 void SeriesForecastTripleExponentialSmoothingWinters::storeResults(Series& series, std::int32_t typeUsed)
 {
+    std::vector<double> initial = initialFactors_;
+    normalizeSeasonalIndexes(length_, typeUsed, initial.data());
+    for (double f : initial) {
+        if (!std::isfinite(f))
+            qdThrow(QD_SOURCE_PATH, __LINE__, ErrorCode::DividedByZero);
+    }
     series.storedResults.store(QD_ALPHA, alpha);
     series.storedResults.store(QD_BETA, beta);
     series.storedResults.store(QD_GAMMA, gamma);
     series.storedResults.store(QD_LEVEL_FINAL_VALUE, level_);
     series.storedResults.store(QD_TREND_FINAL_VALUE, trend_);
-    std::vector<double> initial = initialFactors_;
-    normalizeSeasonalIndexes(length_, typeUsed, initial.data());
     series.storedResults.createMultiple(QD_INITIAL_SEASONAL_INDEX, length_);
     series.storedResults.createMultiple(QD_SEASONAL_INDEX, length_);
     for (std::int32_t i = 0; i < length_; ++i) {

@@ -1,5 +1,7 @@
 #include "SeriesCompute/SeriesForecastWeightedMovingAverage.h"
 
+#include <cmath>
+
 #include "Matrix/MVRBaseException.h"
 #include "Matrix/QuantityTypes.h"
 #include "SeriesCompute/SeriesForecastExponentialSmoothing.h"
@@ -44,11 +46,19 @@ std::int32_t SeriesForecastWeightedMovingAverage::compute(Series& series, std::i
     // 1 + 2 + ... + N, exact in 64 bits for every 32-bit N.
     const std::int64_t nn = window;
     const double weightSum = static_cast<double>(nn * (nn + 1) / 2);
+    // Every window holds values of the data (up to the last one a window
+    // reaches) or averages of them: where the weighted sum of the largest
+    // could overflow, the sums are formed on the values times 2^-e.
+    const std::int32_t lastRead = last + h - 1 < n - 1 ? last + h - 1 : n - 1;
+    double largest = 0.0;
+    for (std::int32_t i = last - window + 1; i <= lastRead; ++i)
+        largest = std::fmax(largest, std::fabs(series.observation(i).value));
+    const int e = sumScaleExponent(largest, weightSum);
     for (std::int32_t i = last; i < last + h; ++i) {
         double sum = 0.0;
         for (std::int32_t k = 1; k <= window; ++k)
-            sum += k * series.observation(i - window + k).value;
-        storeFittedValue(series, i + 1, n, QD_WEIGHTED_MOVING_AVERAGE, sum / weightSum);
+            sum += k * std::ldexp(series.observation(i - window + k).value, -e);
+        storeFittedValue(series, i + 1, n, QD_WEIGHTED_MOVING_AVERAGE, std::ldexp(sum / weightSum, e));
     }
     series.setDirty(true, true);
     series.storedResults.store(QD_PERIOD_LENGTH, static_cast<double>(window));

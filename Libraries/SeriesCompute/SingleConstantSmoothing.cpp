@@ -59,9 +59,15 @@ std::int32_t SingleConstantSmoothing::compute(Series& series, std::int32_t flag)
     const std::int32_t h = numPeriodsToForecast;
     observationCount_ = n;
     series_ = &series;
-    values_ = series.values(h);
-    forecasts_ = series.forecastValues(h);
+    // Data near the ends of the double range are smoothed in a unit where
+    // their squared errors can be summed.
+    double* seriesValues = series.values(h);
+    double* seriesForecasts = series.forecastValues(h);
+    const SmoothingWorkArrays work(seriesValues, seriesForecasts, s, n, h);
+    values_ = work.values();
+    forecasts_ = work.forecasts();
     start_ = startingMean(values_, s, n);
+    dataMagnitude_ = meanMagnitude(values_, s, n);
     try {
         if (isComputeSentinel(constructorConstant_)) {
             double fitted = 0.0;
@@ -70,6 +76,7 @@ std::int32_t SingleConstantSmoothing::compute(Series& series, std::int32_t flag)
         }
         notePass(constant_);
         smoothingPass(constant_, start_, h);
+        work.finish(traits_.sourcePath, __LINE__);
     } catch (...) {
         // Trial passes have written into the forecast array.
         series.valueCache.setForecastsDirty(true);

@@ -141,4 +141,27 @@ TEST(Croston, ArgumentsRefusedBeforeAnyChange)
     EXPECT_EQ(s.numObservations(), 4);
 }
 
+// Demands near the largest double: their sum overflows, their mean does
+// not. The first fitted value is the mean demand 1e308 / 3 over the mean
+// interval 4 / 3, that is 2.5e307, at every alpha; the fitted alpha is
+// that of the sizes 1, 1, -1.
+TEST(Croston, DemandsNearTheLargestDouble)
+{
+    Series unit;
+    fillSeries(unit, {1, 1, 0, -1});
+    SeriesForecastCroston atUnit(0, 2, -3.0);
+    applyForecast(unit, atUnit);
+    Series s;
+    fillSeries(s, {1e308, 1e308, 0, -1e308});
+    SeriesForecastCroston method(0, 2, -3.0);
+    applyForecast(s, method);
+    ASSERT_EQ(s.numObservations(), 6);
+    EXPECT_NEAR(fitted(s, 0), 2.5e307, 1e-15 * 2.5e307);
+    EXPECT_NEAR(s.storedResults.value(QD_ALPHA), unit.storedResults.value(QD_ALPHA), 1e-9);
+    for (std::int32_t i = 0; i < 6; ++i) {
+        EXPECT_TRUE(std::isfinite(fitted(s, i))) << i;
+        EXPECT_NEAR(fitted(s, i), 1e308 * fitted(unit, i), 1e-14 * 1e308) << i;
+    }
+}
+
 }  // namespace

@@ -22,6 +22,7 @@
 #include "SeriesCompute/SeasonalLengthDetection.h"
 #include "SeriesCompute/SeriesComputeModeMedian.h"
 #include "SeriesCompute/SeriesForecastAdaptiveExponentialSmoothing.h"
+#include "SeriesCompute/SeriesForecastCroston.h"
 #include "SeriesCompute/SeriesForecastDoubleExponentialSmoothingBrown.h"
 #include "SeriesCompute/SeriesForecastDoubleExponentialSmoothingHolt.h"
 #include "SeriesCompute/SeriesForecastExponentialSmoothing.h"
@@ -586,6 +587,228 @@ TEST(WeightedMovingAverage, LongWindowWeightSum)
     forecast(s, method);
     ASSERT_EQ(s.numObservations(), 70001);
     EXPECT_NEAR(s.observation(70000).value, 5.0, 1e-9);
+}
+
+// ---- a change of unit ------------------------------------------------------------
+//
+// Smoothing is linear in the data, and multiplying data by a power of two is
+// exact: every fitted constant, start choice and decision must come out the
+// same at 2^k times the data, and every fitted value, forecast, level, trend
+// and additive factor must be 2^k times the one at unit scale, bit for bit.
+// Beyond about 2^510 the squared errors overflow, below about 2^-510 they
+// underflow; at 2^-20 an absolute switch on the adaptive method's smoothed
+// absolute error, and at 2^-30 an absolute test of a multiplicative
+// Holt-Winters level, would be met where they are not at unit scale.
+
+struct UnitCase {
+    const char* name;
+    std::function<std::unique_ptr<SeriesForecast>()> make;
+    std::vector<double> data;
+};
+
+std::vector<UnitCase> unitCases()
+{
+    const std::vector<double> air = airline(48);
+    const std::vector<double> choppy = {5, 1, 9, 2, 8, 3, 7, 4, 6, 5, 9, 1};
+    const std::vector<double> intermittent = {0, 1, 0, 0, 3, 0, 2, 0, 0, 1};
+    using P = std::unique_ptr<SeriesForecast>;
+    return {
+        {"simple fitted", [] { return P(new SeriesForecastExponentialSmoothing(0, -3.0, 3, false, 0.0)); }, air},
+        {"simple 0.2 start choice", [] { return P(new SeriesForecastExponentialSmoothing(0, 0.2, 3, false, 0.0)); },
+         {5, 1, 9, 2, 8}},
+        {"simple fitted choppy", [] { return P(new SeriesForecastExponentialSmoothing(0, -3.0, 3, false, 0.0)); },
+         choppy},
+        {"brown double", [] { return P(new SeriesForecastDoubleExponentialSmoothingBrown(0, 3, -3.0)); }, air},
+        {"brown triple", [] { return P(new SeriesForecastTripleExponentialSmoothingBrown(0, 3, -3.0)); }, air},
+        {"holt", [] { return P(new SeriesForecastDoubleExponentialSmoothingHolt(0, 3, -3.0, -3.0)); }, air},
+        {"adaptive", [] { return P(new SeriesForecastAdaptiveExponentialSmoothing(0, -3.0, 3)); }, air},
+        {"adaptive choppy", [] { return P(new SeriesForecastAdaptiveExponentialSmoothing(0, -3.0, 3)); }, choppy},
+        {"adaptive small errors", [] { return P(new SeriesForecastAdaptiveExponentialSmoothing(0, 0.3, 3)); },
+         {1000, 1000.5, 999.5, 1000.25, 1000, 999.75, 1000.5, 1000, 1000.25, 999.5}},
+        {"winters additive",
+         [] { return P(new SeriesForecastTripleExponentialSmoothingWinters(0, 12, 3, -3.0, -3.0, -3.0, 1)); }, air},
+        {"winters multiplicative",
+         [] { return P(new SeriesForecastTripleExponentialSmoothingWinters(0, 12, 3, -3.0, -3.0, -3.0, 2)); }, air},
+        {"winters chosen",
+         [] { return P(new SeriesForecastTripleExponentialSmoothingWinters(0, 4, 3, -3.0, -3.0, -3.0, 3)); }, choppy},
+        {"croston", [] { return P(new SeriesForecastCroston(0, 3, -3.0)); }, intermittent},
+        {"moving average", [] { return P(new SeriesForecastMovingAverage(QD_LAST, 3, 3)); }, choppy},
+        {"weighted moving average", [] { return P(new SeriesForecastWeightedMovingAverage(QD_LAST, 3, 3)); },
+         choppy},
+    };
+}
+
+// Everything a forecast stores: per observation its value and fitted value,
+// then the series' stored constants, final values and factors.
+std::vector<double> storedByForecast(const Series& s)
+{
+    std::vector<double> out;
+    for (std::int32_t i = 0; i < s.numObservations(); ++i) {
+        out.push_back(s.observation(i).value);
+        out.push_back(s.observation(i).storedResults.value(QD_FORECAST));
+    }
+    for (std::int32_t type : {QD_ALPHA, QD_BETA, QD_GAMMA, QD_LEVEL_FINAL_VALUE, QD_TREND_FINAL_VALUE}) {
+        double v = kNaN;
+        s.storedResults.lookup(type, v);
+        out.push_back(v);
+    }
+    for (std::int32_t type : {QD_SEASONAL_INDEX, QD_INITIAL_SEASONAL_INDEX}) {
+        double v = 0.0;
+        for (std::int32_t i = 0; s.storedResults.lookupMultiple(type, i, v) == 0; ++i)
+            out.push_back(v);
+    }
+    return out;
+}
+
+// Which numbers of storedByForecast(s) are in the data's unit (the rest,
+// the constants and multiplicative factors, have none).
+bool inDataUnit(const Series& s, std::size_t index)
+{
+    const std::size_t observationPlaces = 2 * static_cast<std::size_t>(s.numObservations());
+    if (index < observationPlaces)
+        return true;
+    const std::size_t k = index - observationPlaces;
+    if (k < 3)
+        return false;  // alpha, beta, gamma
+    if (k < 5)
+        return true;  // final level and trend
+    return !(s.forecastMethodNumber == QD_HOLT_WINTERS && s.decompositionType == 2);  // the factors
+}
+
+// The case's method run on its data with every value changed by `unit`:
+// what it stores (storedByForecast) and whether each number is in the
+// data's unit.
+struct UnitRun {
+    std::vector<double> stored;
+    std::vector<bool> inUnit;
+};
+
+UnitRun runInUnit(const UnitCase& c, const std::function<double(double)>& unit)
+{
+    std::vector<double> data = c.data;
+    for (double& v : data)
+        v = unit(v);
+    Series s = seriesOf(data);
+    const auto method = c.make();
+    forecast(s, *method);
+    UnitRun run{storedByForecast(s), {}};
+    for (std::size_t i = 0; i < run.stored.size(); ++i)
+        run.inUnit.push_back(inDataUnit(s, i));
+    return run;
+}
+
+TEST(SmoothingUnits, PowerOfTwoScalesEveryResultExactly)
+{
+    for (const UnitCase& c : unitCases()) {
+        const UnitRun base = runInUnit(c, [](double v) { return v; });
+        for (int k : {-20, -30, 600, -600, 1000, -900}) {
+            SCOPED_TRACE(std::string(c.name) + " at 2^" + std::to_string(k));
+            const UnitRun got = runInUnit(c, [k](double v) { return std::ldexp(v, k); });
+            ASSERT_EQ(got.stored.size(), base.stored.size());
+            for (std::size_t i = 0; i < got.stored.size(); ++i) {
+                const double want = base.inUnit[i] ? std::ldexp(base.stored[i], k) : base.stored[i];
+                if (std::isnan(want))
+                    EXPECT_TRUE(std::isnan(got.stored[i])) << i;
+                else
+                    EXPECT_EQ(got.stored[i], want) << i;
+            }
+        }
+    }
+}
+
+// The examples of a change of decimal unit: the fitted constants stay
+// those of unit scale, and the fitted values follow the unit.
+TEST(SmoothingUnits, PowerOfTenKeepsTheFit)
+{
+    for (const UnitCase& c : unitCases()) {
+        const UnitRun base = runInUnit(c, [](double v) { return v; });
+        for (double unit : {1e160, 1e-300, 1e-6}) {
+            SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(std::log10(unit)));
+            const UnitRun got = runInUnit(c, [unit](double v) { return v * unit; });
+            ASSERT_EQ(got.stored.size(), base.stored.size());
+            for (std::size_t i = 0; i < got.stored.size(); ++i) {
+                const double want = base.stored[i];
+                if (std::isnan(want))
+                    continue;
+                if (base.inUnit[i])
+                    EXPECT_NEAR(got.stored[i], want * unit, (1e-9 * std::fabs(want) + 1e-12) * unit) << i;
+                else
+                    EXPECT_NEAR(got.stored[i], want, 1e-9) << i;
+            }
+        }
+    }
+}
+
+// Near the largest double: the true fitted values and forecasts are stored
+// where a double holds them, and a forecast that none can hold is refused.
+TEST(SmoothingUnits, NearTheLargestDouble)
+{
+    const double big = 1e308;
+    {
+        // Errors of 2e308 between neighbours: the fit is that of the data at unit scale.
+        Series unit = seriesOf({1, -1, 1, -1, 1, -1});
+        SeriesForecastExponentialSmoothing a(0, -3.0, 1, false, 0.0);
+        forecast(unit, a);
+        Series s = seriesOf({big, -big, big, -big, big, -big});
+        SeriesForecastExponentialSmoothing b(0, -3.0, 1, false, 0.0);
+        forecast(s, b);
+        EXPECT_NEAR(s.storedResults.value(QD_ALPHA), unit.storedResults.value(QD_ALPHA), 1e-9);
+        for (std::int32_t i = 0; i < 7; ++i)
+            EXPECT_NEAR(s.observation(i).storedResults.value(QD_FORECAST),
+                        big * unit.observation(i).storedResults.value(QD_FORECAST), 1e-15 * big) << i;
+    }
+    {
+        // The moving averages of four values of 1e308 are 1e308.
+        Series s = seriesOf({big, big, big, big});
+        SeriesForecastMovingAverage ma(QD_LAST, QD_ALL, 2);
+        forecast(s, ma);
+        EXPECT_EQ(s.observation(4).value, big);
+        EXPECT_EQ(s.observation(5).value, big);
+        Series t = seriesOf({big, big, big, big});
+        SeriesForecastWeightedMovingAverage wma(QD_LAST, QD_ALL, 2);
+        forecast(t, wma);
+        EXPECT_EQ(t.observation(4).value, big);
+        EXPECT_EQ(t.observation(5).value, big);
+    }
+    {
+        // A trend that carries the forecasts past the largest double.
+        const std::vector<double> rising = {0.0, 0.4 * big, 0.8 * big, 1.2 * big, 1.6 * big};
+        using P = std::unique_ptr<SeriesForecast>;
+        const std::vector<std::pair<const char*, std::function<P()>>> methods = {
+            {"brown double", [] { return P(new SeriesForecastDoubleExponentialSmoothingBrown(0, 3, 0.5)); }},
+            {"brown triple", [] { return P(new SeriesForecastTripleExponentialSmoothingBrown(0, 3, 0.5)); }},
+            {"holt", [] { return P(new SeriesForecastDoubleExponentialSmoothingHolt(0, 3, 0.5, 0.5)); }},
+            {"winters", [] { return P(new SeriesForecastTripleExponentialSmoothingWinters(0, 2, 3, 0.5, 0.5, 0.5, 1)); }},
+        };
+        for (const auto& m : methods) {
+            SCOPED_TRACE(m.first);
+            Series s = seriesOf(rising);
+            const auto method = m.second();
+            EXPECT_MVR_CODE(forecast(s, *method), 3004);
+            EXPECT_EQ(s.numObservations(), 5);
+            double v = 0.0;
+            EXPECT_NE(s.observation(2).storedResults.lookup(QD_FORECAST, v), 0);
+            EXPECT_NE(s.storedResults.lookup(QD_ALPHA, v), 0);
+        }
+    }
+}
+
+// The multiplicative form asked for on data that are not all positive.
+TEST(HoltWinters, MultiplicativeNeedsPositiveData)
+{
+    for (double low : {0.0, -5.0}) {
+        Series s = seriesOf({10, 12, 14, 11, low, 13, 15, 12, 10, 12, 14, 11});
+        SeriesForecastTripleExponentialSmoothingWinters method(0, 4, 2, -3.0, -3.0, -3.0, 2);
+        EXPECT_MVR_CODE(forecast(s, method), 3080);
+        EXPECT_EQ(s.numObservations(), 12);
+        double v = 0.0;
+        EXPECT_NE(s.storedResults.lookup(QD_ALPHA, v), 0);
+    }
+    // From a start after the value that is not positive, the form is fitted.
+    Series s = seriesOf({-1, 12, 14, 11, 10, 13, 15, 12, 10, 12, 14, 11});
+    SeriesForecastTripleExponentialSmoothingWinters later(1, 4, 2, -3.0, -3.0, -3.0, 2);
+    forecast(s, later);
+    EXPECT_EQ(s.decompositionType, 2);
 }
 
 // ---- mode and median ------------------------------------------------------------
