@@ -51,6 +51,25 @@ Factory make(Args... args)
     return [=] { return std::unique_ptr<SeriesGenerateRandom>(new G(args...)); };
 }
 
+// A generator that must refuse with its code and append nothing.
+struct RefusedCase {
+    const char* label;
+    Factory make;
+    std::int32_t code;
+};
+
+void expectRefused(const RefusedCase& c)
+{
+    Series t;
+    try {
+        c.make()->generate(t);
+        ADD_FAILURE() << c.label << ": no exception";
+    } catch (const MVRBaseException& e) {
+        EXPECT_EQ(c.code, e.code) << c.label;
+    }
+    EXPECT_EQ(0, t.numObservations()) << c.label;
+}
+
 // Restarts the library's stream at a known state (after the generators'
 // own once-per-process seeding has happened).
 void restart(std::int32_t seed)
@@ -311,28 +330,14 @@ TEST(RandomSeries, ReportedParametersGiveTheirValuesOrTheirOwnCode)
         EXPECT_EQ(1e100, s.observation(156 + i).value);
     }
     EXPECT_EQ(std::ldexp(1.0, -53), s.observation(159).value);
-    struct Case {
-        const char* label;
-        Factory make;
-        std::int32_t code;
-    };
-    const Case refused[] = {
+    const RefusedCase refused[] = {
         {"beta 1e18 2", make<SeriesGenerateRandomBeta>(2, 1e18, 2.0), 3131},
         {"chi-squared 5e-324", make<SeriesGenerateRandomChiSquared>(3, 5e-324), 3133},
         {"gamma overflowing scale", make<SeriesGenerateRandomGamma>(3, 1e300, 1e10), 3138},
         {"exponential mean NaN", make<SeriesGenerateRandomExponential>(3, kNaN), 3120},
         {"normal mean Inf", make<SeriesGenerateRandomNormal>(3, kInf, 1.0), 3120},
     };
-    for (const Case& c : refused) {
-        Series t;
-        try {
-            c.make()->generate(t);
-            ADD_FAILURE() << c.label << ": no exception";
-        } catch (const MVRBaseException& e) {
-            EXPECT_EQ(c.code, e.code) << c.label;
-        }
-        EXPECT_EQ(0, t.numObservations()) << c.label;
-    }
+    for (const RefusedCase& c : refused) expectRefused(c);
 }
 
 // Limits that pass: the published edges and the largest discrete span.
@@ -431,12 +436,7 @@ TEST(RandomSeries, MatrixApplierGivesEverySeriesItsOwnRun)
 // below the limit.
 TEST(RandomSeries, IntegerDeviatesThatWouldLeaveTheIntegersAreRefused)
 {
-    struct Case {
-        const char* label;
-        Factory make;
-        std::int32_t code;
-    };
-    const Case refused[] = {
+    const RefusedCase refused[] = {
         {"poisson rounds to 2^31", make<SeriesGenerateRandomPoisson>(200, 2147483600.0), 3130},
         {"poisson 2147483000", make<SeriesGenerateRandomPoisson>(200, 2147483000.0), 3130},
         {"poisson 2147000000", make<SeriesGenerateRandomPoisson>(200, 2147000000.0), 3130},
@@ -447,16 +447,7 @@ TEST(RandomSeries, IntegerDeviatesThatWouldLeaveTheIntegersAreRefused)
         {"negative binomial r 1e9 p 0.999999", make<SeriesGenerateRandomNegativeBinomial>(200, 1e9, 0.999999), 3129},
         {"negative binomial r 0.01 p 1 - 1e-9", make<SeriesGenerateRandomNegativeBinomial>(200, 0.01, 1.0 - 1e-9), 3129},
     };
-    for (const Case& c : refused) {
-        Series t;
-        try {
-            c.make()->generate(t);
-            ADD_FAILURE() << c.label << ": no exception";
-        } catch (const MVRBaseException& e) {
-            EXPECT_EQ(c.code, e.code) << c.label;
-        }
-        EXPECT_EQ(0, t.numObservations()) << c.label;
-    }
+    for (const RefusedCase& c : refused) expectRefused(c);
     const std::pair<const char*, Factory> inside[] = {
         {"poisson 2e9", make<SeriesGenerateRandomPoisson>(200, 2e9)},
         {"geometric 2e-8", make<SeriesGenerateRandomGeometric>(200, 2e-8)},
