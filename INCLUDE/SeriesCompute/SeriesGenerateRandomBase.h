@@ -66,6 +66,13 @@ inline void requireFinite(const char* path, int line, ErrorCode code, std::int32
             qdThrow(path, line, code);
 }
 
+// The largest deviate of an integer generator stays below 2^31 - 1, where
+// the library would cut deviates to the 32-bit range.
+inline bool withinIntegerRange(double largest)
+{
+    return largest < 2147483647.0;
+}
+
 inline bool finite(double x)
 {
     return x - x == 0.0;

@@ -37,15 +37,35 @@ std::vector<double> sortedCopy(const FdMathVec<double>& v)
 
 }  // namespace
 
+double histogramBinWidth(double min, double max, std::uint32_t nbins)
+{
+    const double n = static_cast<double>(nbins);
+    const double width = (max - min) / n;
+    return std::isinf(width) ? max / n - min / n : width;
+}
+
+double histogramEdge(double min, double width, std::uint32_t k)
+{
+    const double edge = min + static_cast<double>(k) * width;
+    if (!std::isinf(edge)) {
+        return edge;
+    }
+    return 2.0 * (0.5 * min + static_cast<double>(k) * (0.5 * width));
+}
+
 Histogram::Histogram(std::uint32_t nbins, double min, double max)
     : IntVector(nbins, 0), totalCount_(0), nbins_(nbins), boundaries_(nbins + 1u), largerCount_(0),
       smallerCount_(0)
 {
-    const double width = (max - min) / static_cast<double>(nbins);
+    const double width = histogramBinWidth(min, max, nbins);
     double* b = boundaries_.data();
     b[0] = min;
     for (std::uint32_t k = 0; k < nbins; ++k) {
         b[k + 1] = b[k] + width;
+        // A running sum that rounds past the largest double stops at max.
+        if (std::isinf(b[k + 1]) && !std::isinf(max)) {
+            b[k + 1] = max;
+        }
     }
 }
 
@@ -64,11 +84,11 @@ Histogram::Histogram(std::uint32_t nbins, const FdMathVec<double>& data)
     }
     const double smallest = sorted.front();
     const double largest = sorted[last];
-    const double width = (largest - smallest) / static_cast<double>(nbins);
+    const double width = histogramBinWidth(smallest, largest, nbins);
     double* b = boundaries_.data();
     b[0] = smallest;
     for (std::uint32_t k = 1; k < nbins; ++k) {
-        b[k] = smallest + static_cast<double>(k) * width;
+        b[k] = histogramEdge(smallest, width, k);
     }
     b[nbins] = largest;
     addValues(data);

@@ -60,6 +60,14 @@ private:
 
 std::ostream& operator<<(std::ostream& out, const Histogram& h);
 
+// The width (max - min) / nbins of a bin, taken as max / nbins - min / nbins
+// where the difference is beyond the largest double (data spanning -1e308
+// to 1e308 have bins of 1e308).
+double histogramBinWidth(double min, double max, std::uint32_t nbins);
+// The edge min + k * width, formed at half scale where k * width or the sum
+// is beyond the largest double (k * width never exceeds max - min).
+double histogramEdge(double min, double width, std::uint32_t k);
+
 } // namespace qd
 
 #endif

@@ -78,6 +78,11 @@ double SeriesComputeHistogram::compute(Series& series)
         const Observation& o = series.observation(start + i);
         *data.at(static_cast<std::uint32_t>(i)) = StatType == -1 ? o.value : o.storedResults.value(StatType);
     }
+    // A value that is not a number belongs to no bin and orders nothing
+    // (as the first value it would become the minimum): refused.
+    for (std::uint32_t i = 0; i < data.length(); ++i)
+        if (!std::isfinite(*data.at(i)))
+            qdThrow(QD_SOURCE_PATH, __LINE__, ErrorCode::DividedByZero);
     double low = min;
     double high = max;
     if (!useMinMax) {
@@ -86,12 +91,21 @@ double SeriesComputeHistogram::compute(Series& series)
     }
     Histogram histogram(static_cast<std::uint32_t>(numBins), low, high);
     // Edges low + k (high - low) / numBins, the last one exactly high, so
-    // that the largest value always lies in the last bin.
-    const double width = (high - low) / numBins;
+    // that the largest value always lies in the last bin; formed without
+    // overflow for any finite bounds.
+    const double width = histogramBinWidth(low, high, static_cast<std::uint32_t>(numBins));
     for (std::int32_t k = 1; k < numBins; ++k)
-        histogram.boundary(k) = low + k * width;
+        histogram.boundary(k) = histogramEdge(low, width, static_cast<std::uint32_t>(k));
     histogram.boundary(numBins) = high;
     histogram.addValues(data);
+    // The step as the width itself where the difference of the first two
+    // edges is beyond the doubles; a single bin over -1e308 to 1e308 has a
+    // width no double holds: refused.
+    double step = histogram.boundary(1) - histogram.boundary(0);
+    if (std::isinf(step))
+        step = width;
+    if (std::isinf(step))
+        qdThrow(QD_SOURCE_PATH, __LINE__, ErrorCode::DividedByZero);
 
     // Everything that can fail (the allocations) comes before the first
     // stored result.
@@ -101,7 +115,7 @@ double SeriesComputeHistogram::compute(Series& series)
         results.storeMultiple(QD_HISTOGRAM, k, histogram.count(k));
     results.store(QD_HISTOGRAM_NUM_BINS, numBins);
     results.store(QD_HISTOGRAM_BASE_VALUE, histogram.boundary(0));
-    results.store(QD_HISTOGRAM_STEP_LENGTH, histogram.boundary(1) - histogram.boundary(0));
+    results.store(QD_HISTOGRAM_STEP_LENGTH, step);
     results.store(QD_HISTOGRAM_NUM_SMALLER, histogram.smallerCount());
     results.store(QD_HISTOGRAM_NUM_LARGER, histogram.largerCount());
     return 0.0;

@@ -15,6 +15,8 @@ void SeriesGenerateRandomGeometric::checkParameters()
 {
     checkRandomCount(count);
     if (!insideOpenUnit(p)) qdThrow(QD_SOURCE_PATH, __LINE__, ErrorCode::IllegalRandomP);
+    // So small that deviates could leave the 32-bit range.
+    if (!withinIntegerRange(l_largest_geometric_deviate(p))) qdThrow(QD_SOURCE_PATH, __LINE__, ErrorCode::IllegalRandomP);
 }
 
 void SeriesGenerateRandomGeometric::fillInteger(std::int32_t* buffer)

@@ -15,6 +15,9 @@ void SeriesGenerateRandomLogarithmic::checkParameters()
 {
     checkRandomCount(count);
     if (!insideOpenUnit(a)) qdThrow(QD_SOURCE_PATH, __LINE__, ErrorCode::IllegalLogarithmicA);
+    // So close to 1 that deviates could leave the 32-bit range.
+    if (!withinIntegerRange(l_largest_logarithmic_deviate(a)))
+        qdThrow(QD_SOURCE_PATH, __LINE__, ErrorCode::IllegalLogarithmicA);
 }
 
 void SeriesGenerateRandomLogarithmic::fillInteger(std::int32_t* buffer)

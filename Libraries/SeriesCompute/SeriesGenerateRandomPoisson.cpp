@@ -15,9 +15,11 @@ void SeriesGenerateRandomPoisson::checkParameters()
 {
     checkRandomCount(count);
     // theta goes to the library in single precision: it must stay positive
-    // there and below 2^31, where the deviates would leave 32 bits.
-    if (!(theta > 0.0 && static_cast<float>(theta) > 0.0f && theta < 2147483648.0)) qdThrow(QD_SOURCE_PATH, __LINE__,
-            ErrorCode::IllegalPoissonTheta);
+    // there, and so far below 2^31 once rounded that no deviate leaves the
+    // 32-bit range (2147483600 rounds to 2^31).
+    if (!(theta > 0.0 && theta < 2147483648.0 &&
+          withinIntegerRange(l_largest_poisson_deviate(static_cast<float>(theta)))))
+        qdThrow(QD_SOURCE_PATH, __LINE__, ErrorCode::IllegalPoissonTheta);
 }
 
 void SeriesGenerateRandomPoisson::fillInteger(std::int32_t* buffer)

@@ -71,6 +71,9 @@ double betaWork(double a, double b) {
 }
 
 const double kLargeShape = 1.0e5;
+// A ratio formed as 1 - (its complement) below this has lost more than
+// three digits to the subtraction.
+const double kSmallTail = 1.0e-3;
 
 // The continued fraction of the incomplete beta ratio (modified Lentz),
 // evaluated on the side of the mean where it converges. Its terms are
@@ -219,7 +222,14 @@ double betaIncompleteWork(double x, double pin, double qin) {
             result += finsum;
         }
     }
-    if (exchanged) result = 1.0 - result;
+    if (exchanged) {
+        result = 1.0 - result;
+        // A small lower tail left by that subtraction holds only the
+        // rounding of the complement (I_0.876(1000, 2) = 4e-56 would come
+        // out as 0): x lies below the mean there, where the continued
+        // fraction gives the tail itself.
+        if (result < kSmallTail) result = betaContinuedFractionForm(x, pin, qin);
+    }
     if (std::isnan(result)) {
         l_set_real_arg(1, pin);
         l_set_real_arg(2, qin);

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "Statistics/ErrorStack.h"
 #include "Statistics/MachineConstants.h"
@@ -14,6 +15,11 @@ namespace {
 
 const double kTwoOverPi = 0.63661977236758;  // the value of Hill's algorithm
 const double kHalfPi7 = 1.570796;             // pi/2 to seven digits, as in Hill's inverse
+// Below this, 1 - (1 - q) has lost more than twenty bits of q.
+const double kExactTailProbability = 0x1p-20;
+// A beta argument below this is a subnormal or near it: the ratio is then
+// formed from the logarithm of the argument instead.
+const double kTinyArgument = 1e-290;
 
 double normalCdfWork(double x) {
     const double result = 0.5 * stats_d_erfc(x * -0.7071067811865476);
@@ -56,12 +62,17 @@ double normalInverseWork(double p) {
                                               (0.09952975 + u * (0.5211733 + u * (-0.06888301 + u))));
     } else {
         const double y = std::fabs(1.0 - 2.0 * p);
+        // 1 - y is 2 min(p, 1 - p); for p < 1/2 the difference 1 - y keeps
+        // only the digits of 1 - 2p that survived its rounding, so far in
+        // the lower tail it is taken from p itself.
+        const double q = 2.0 * l_dmin(p, 1.0 - p);
+        const double oneLessY = q < kExactTailProbability ? q : 1.0 - y;
         if (y <= 0.85) {
             const double z = y * y;
             erfinv = y * (1.0 + -0.113773 +
                           -0.5751703 * z / (z + -3.293474 + -1.896513 / (z + -2.374996 + -0.05496261 / (z + -1.187515))));
         } else {
-            erfinv = erfinvTail(std::sqrt(-std::log((1.0 - y) * (1.0 + y))));
+            erfinv = erfinvTail(std::sqrt(-std::log(oneLessY * (1.0 + y))));
         }
     }
     double x = 1.4142135623730951 * erfinv;
@@ -69,10 +80,29 @@ double normalInverseWork(double p) {
     return x;
 }
 
+// I_x(a, 1/2) for x below kTinyArgument, given ln x: the leading term
+// x^a / (a B(a, 1/2)) of its series, whose next term is smaller by a factor
+// of order x.
+double betaRatioFromLogarithm(double lnX, double a) {
+    const double lnLead = a * lnX;
+    // ln a and ln B(a, 1/2) are below 800 in size for any double a.
+    if (lnLead < -2000.0) return 0.0;
+    return std::exp(lnLead - std::log(a) - stats_d_log_beta(a, 0.5));
+}
+
 // Two-tailed probability P(|T| > |t|) for Student's t (Hill's algorithm).
 double tTwoTailed(double t, double df) {
     const double t2 = t * t;
-    if (t2 >= df) return stats_d_beta_incomplete(df / (df + t2), df * 0.5, 0.5);
+    if (t2 >= df) {
+        double x = df / (df + t2);
+        // With t^2 beyond the largest double, df / t^2 is formed as two
+        // quotients.
+        const double ratio = df / std::fabs(t) / std::fabs(t);
+        if (!std::isfinite(df + t2)) x = ratio / (1.0 + ratio);
+        if (x < kTinyArgument)
+            return betaRatioFromLogarithm(std::log(df) - 2.0 * std::log(std::fabs(t)) - std::log1p(ratio), df * 0.5);
+        return stats_d_beta_incomplete(x, df * 0.5, 0.5);
+    }
     double y = t2 / df;
     const double b = 1.0 + y;
     const bool integral = df == std::floor(df);
@@ -137,6 +167,16 @@ double tCdfWork(double t, double df) {
     }
     // Infinite degrees of freedom: the normal distribution, the limit.
     if (std::isinf(df)) return stats_d_normal_cdf(t);
+    const double t2 = t * t;
+    if (t2 < df && df < 20.0 && df != std::floor(df)) {
+        // Hill's normal approximation is a series in 1/df: below 20 degrees
+        // of freedom it is off in the fourth digit near df = 2.5 and by
+        // percents near 1. The exact ratio instead, as the finite series give
+        // for the integers: P(|T| <= |t|) = I_y(1/2, df/2) with
+        // y = t^2 / (df + t^2), which keeps the digits of a small t.
+        const double inner = stats_d_beta_incomplete(t2 / (df + t2), 0.5, 0.5 * df);
+        return t <= 0.0 ? 0.5 - 0.5 * inner : 0.5 + 0.5 * inner;
+    }
     const double p = tTwoTailed(t, df);
     return t <= 0.0 ? 0.5 * p : 1.0 - 0.5 * p;
 }
@@ -202,12 +242,24 @@ double dbetinWork(double p, double a, double b) {
     double x = aa / s;
     // A starting point that underflows lies below the floor of step 6.
     if (!(x > 0.0) || std::log(x) <= lnFloor) return exchanged ? 1.0 : 0.0;
+    // Far in the lower tail the ratio is its leading term x^a / (a B(a, b))
+    // to within a factor 1 + O(x). From a/(a + b) the steps, each bounded
+    // to a factor of 100, would need more than their limit to get there:
+    // start where the leading term gives p.
+    const double lnLead = (lnP + std::log(aa) + lnBeta) / aa;
+    if (lnLead <= lnFloor) return exchanged ? 1.0 : 0.0;
+    if (lnLead < std::log(0.01 * x)) x = std::exp(lnLead);
+    // The root stays bracketed: low below it (I_low < p), high above it.
+    // A step that the bounds limit, or that leaves the bracket, is replaced
+    // by bisection on ln x once both ends are known.
+    double low = 0.0, high = 1.0;
     double previousDelta = 1.0;
     for (int step = 0; step < 100; ++step) {
         const double ix = stats_d_beta_incomplete(x, aa, bb);
         double delta;
+        double lnI = -std::numeric_limits<double>::infinity();
         if (ix > 0.0) {
-            const double lnI = std::log(ix);
+            lnI = std::log(ix);
             // I_x = x^a (1-x)^b / (a B(a, b)) times the continued fraction.
             const double fraction = std::exp(lnI + std::log(aa) + lnBeta - aa * std::log(x) - bb * std::log1p(-x));
             delta = (lnP - lnI) * fraction * (1.0 - x) / aa;
@@ -215,15 +267,25 @@ double dbetinWork(double p, double a, double b) {
             delta = 0.5 / x - 0.5;
         }
         if (std::isnan(delta)) break;
-        delta = l_dmax(-0.99, l_dmin(delta, 0.5 / x - 0.5));
-        x = x * (1.0 + delta);
-        if (std::fabs(delta) < eps) return exchanged ? 1.0 - x : x;
+        if (lnI < lnP) low = x;
+        else if (lnI > lnP) high = x;
+        const double bounded = l_dmax(-0.99, l_dmin(delta, 0.5 / x - 0.5));
+        const double next = x * (1.0 + bounded);
+        if (std::fabs(bounded) < eps) return exchanged ? 1.0 - next : next;
         // The ratio itself is good to a few units in the last place: once
         // the steps are that small and stop shrinking, x is as good as the
         // ratio allows.
-        if (std::fabs(delta) <= 64.0 * eps && std::fabs(delta) >= std::fabs(previousDelta))
-            return exchanged ? 1.0 - x : x;
-        previousDelta = delta;
+        if (std::fabs(bounded) <= 64.0 * eps && std::fabs(bounded) >= std::fabs(previousDelta))
+            return exchanged ? 1.0 - next : next;
+        if (low > 0.0 && high < 1.0 && (bounded != delta || !(next > low && next < high))) {
+            // Bisection on the logarithm between the ends.
+            x = std::sqrt(low) * std::sqrt(high);
+            if (high - low <= 4.0 * eps * low) return exchanged ? 1.0 - x : x;
+            previousDelta = 1.0;
+            continue;
+        }
+        x = next;
+        previousDelta = bounded;
         if (std::log(x) <= lnFloor) return exchanged ? 1.0 : 0.0;
     }
     l_set_real_arg(1, p);
@@ -250,7 +312,10 @@ double tInverseWork(double p, double df) {
     const double pp = 2.0 * l_dmin(p, 1.0 - p);
     double t;
     if (std::fabs(df - 2.0) <= eps) {
-        t = std::sqrt(2.0 / ((2.0 - pp) * pp) - 2.0);
+        const double square = 2.0 / ((2.0 - pp) * pp);
+        // For P below about 1e-308 the square is beyond the doubles; the
+        // 2 subtracted from it is then nothing.
+        t = std::isinf(square) ? std::sqrt(2.0 / (2.0 - pp)) / std::sqrt(pp) : std::sqrt(square - 2.0);
     } else if (std::fabs(df - 1.0) <= eps) {
         t = std::cos(kHalfPi7 * pp) / std::sin(kHalfPi7 * pp);
     } else if (df > 2.0) {
@@ -272,14 +337,29 @@ double tInverseWork(double p, double df) {
             y = ((1.0 / (((df + 6.0) / (df * y) - 0.089 * d - 0.822) * (df + 2.0) * 3.0) + 0.5 / (df + 4.0)) * y -
                  1.0) * (df + 1.0) / (df + 2.0) + 1.0 / y;
         }
-        t = std::sqrt(df * y);
+        t = std::isinf(df * y) ? std::sqrt(df) * std::sqrt(y) : std::sqrt(df * y);
     } else {
-        const double x = stats_dbetin(pp, df * 0.5, 0.5);
-        if (x == 0.0) {
-            l_error_post(STATS_FATAL, 9008);
-            return stats_dmach(7);
+        // Far in the tail the ratio I_x(df/2, 1/2) = P is its leading term
+        // x^a / (a B(a, 1/2)), a = df/2, and x may lie below the doubles
+        // while t does not: t = sqrt(df (1 - x) / x) from ln x.
+        const double a = 0.5 * df;
+        const double lnX = (std::log(pp) + std::log(a) + stats_d_log_beta(a, 0.5)) / a;
+        if (lnX < std::log(kTinyArgument)) {
+            t = std::exp(0.5 * (std::log(df) - lnX));
+        } else {
+            const double x = stats_dbetin(pp, a, 0.5);
+            if (x == 0.0) {
+                l_error_post(STATS_FATAL, 9008);
+                return stats_dmach(7);
+            }
+            t = std::sqrt(df * (1.0 / x - 1.0));
         }
-        t = std::sqrt(df * (1.0 / x - 1.0));
+    }
+    // A quantile beyond the largest double: the failure of an argument
+    // that underflows.
+    if (std::isinf(t)) {
+        l_error_post(STATS_FATAL, 9008);
+        return stats_dmach(7);
     }
     if (p < 0.5) t = -t;
     return t;

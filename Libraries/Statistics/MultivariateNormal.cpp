@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -137,6 +138,18 @@ void stats_chfac(std::int32_t n, const double* a, std::int32_t lda, double tol, 
     }
     auto A = [&](std::int32_t i, std::int32_t j) { return a[i + static_cast<std::int64_t>(j) * lda]; };
     auto R = [&](std::int32_t i, std::int32_t j) -> double& { return r[i + static_cast<std::int64_t>(j) * ldr]; };
+    // An element that is not finite (or a NaN) makes no covariance: the
+    // factor would spread it over the rest of the matrix, and an infinite
+    // variance would come out as a constant. Refused, naming its column.
+    for (std::int32_t j = 0; j < n; ++j)
+        for (std::int32_t i = 0; i <= j; ++i)
+            if (!(A(i, j) - A(i, j) == 0.0)) {
+                l_set_int_arg(1, j + 1);
+                l_set_real_arg(1, tol);
+                l_error_post(STATS_TERMINAL, 20406);
+                scope.pop();
+                return;
+            }
     if (a != r)
         for (std::int32_t j = 0; j < n; ++j)
             for (std::int32_t i = 0; i <= j; ++i) R(i, j) = A(i, j);
@@ -194,7 +207,8 @@ void l_rnmvn(std::int32_t n, std::int32_t k, const double* r, std::int32_t ldr, 
         }
     }
     if (l_error_type_at(0) == 0) {
-        if (ldx == n) {
+        // All at once while the count n k is a 32-bit integer.
+        if (ldx == n && static_cast<std::int64_t>(n) * k <= INT32_MAX) {
             stats_rnnoa(n * k, x);
         } else {
             for (std::int32_t j = 0; j < k; ++j) stats_rnnoa(n, x + static_cast<std::int64_t>(j) * ldx);
@@ -253,8 +267,12 @@ double* stats_d_random_normal_multivariate(std::int32_t n_vectors, std::int32_t 
     l_check_range(length, "l_vectors", 1, 0, &counter);
     const std::size_t cells = static_cast<std::size_t>(n_vectors > 0 ? n_vectors : 0) *
                               static_cast<std::size_t>(length > 0 ? length : 0);
-    if (l_error_type_at(0) == 0 && result == nullptr) {
-        result = static_cast<double*>(std::calloc(cells, sizeof(double)));
+    // The result holds n_vectors x length deviates, a count that the 32-bit
+    // interfaces below cannot carry beyond 2^31 - 1: refused as an array
+    // that cannot be had, whoever provides it.
+    const bool countFits = static_cast<std::int64_t>(n_vectors) * length <= INT32_MAX;
+    if (l_error_type_at(0) == 0 && (result == nullptr || !countFits)) {
+        result = countFits ? static_cast<double*>(std::calloc(cells, sizeof(double))) : nullptr;
         owned = result != nullptr;
         if (result == nullptr) {
             l_set_int_arg(1, n_vectors);

@@ -44,6 +44,15 @@ inline float fexp(float x) { return static_cast<float>(std::exp(static_cast<doub
 inline float fsqrt(float x) { return static_cast<float>(std::sqrt(static_cast<double>(x))); }
 inline float ftrunc(float x) { return std::trunc(x); }
 
+// The ends of the uniform stream: x / (2^31 - 1) for x from 1 to 2^31 - 2
+// in double precision, x 2^-31 in single precision (the shuffle tables hold
+// the same values, or rounded from the double ones).
+const double kSmallestUniform = 1.0 / 2147483647.0;
+const double kLargestUniform = 2147483646.0 * kSmallestUniform;
+const float kSmallestSingleUniform = 1.0f / 2147483648.0f;
+// Deviates from here on would be cut to the 32-bit range.
+const double kIntegerLimit = 2147483647.0;
+
 inline float drawSingle() {
     float u;
     stats_rnun(1, &u);
@@ -182,14 +191,22 @@ void l_rnbin(Int n, Int trials, double p, Int* x) {
 }
 
 // ---- geometric, discrete uniform, logarithmic ----
+double geometricScale(double p) {
+    const double c = std::log(1.0 - p);
+    return c == 0.0 ? -p : c;  // 1 - p rounds to 1
+}
+
 void l_rngeo(Int n, double p, Int* x) {
     if (!checkCount(n, "NR", "l_rngeo")) return;
     if (!(p > 0.0 && p < 1.0)) {
         postReal("l_rngeo", 20662, p);
         return;
     }
-    double c = std::log(1.0 - p);
-    if (c == 0.0) c = -p;  // 1 - p rounds to 1
+    if (l_largest_geometric_deviate(p) >= kIntegerLimit) {
+        postReal("l_rngeo", 20662, p);
+        return;
+    }
+    const double c = geometricScale(p);
     for (Int i = 0; i < n; ++i) x[i] = l_trunc_int32(std::log(l_draw_uniform()) / c + 1.0);
 }
 
@@ -202,6 +219,10 @@ void l_rnund(Int n, Int k, Int* x) {
 void l_rnlgr(Int n, double a, Int* x) {
     if (!checkCount(n, "NR", "l_rnlgr")) return;
     if (!(a > 0.0 && a < 1.0)) {
+        postReal("l_rnlgr", 20570, a);
+        return;
+    }
+    if (l_largest_logarithmic_deviate(a) >= kIntegerLimit) {
         postReal("l_rnlgr", 20570, a);
         return;
     }
@@ -248,9 +269,27 @@ PoissonSetup& poissonSetup() {
     return s;
 }
 
-// Refuses theta <= 0, NaN and theta >= 2^31 (the deviates would leave the
-// 32-bit range).
-bool poissonThetaValid(float theta) { return theta > 0.0f && theta < 2147483648.0f; }
+// The PTPE constants of theta >= 15.
+void poissonConstants(float theta, PoissonSetup& s) {
+    s.theta = theta;
+    s.m = ftrunc(theta);
+    s.p1 = ftrunc(2.195f * fsqrt(s.m) - 2.2f) + 0.5f;
+    s.xm = s.m + 0.5f;
+    s.xl = s.xm - s.p1;
+    s.xr = s.xm + s.p1;
+    s.c = 0.133f + 8.56f / (6.83f + theta);
+    s.ll = (theta - s.xl) / theta;
+    s.ll = s.ll * (1.0f + s.ll / 2.0f);
+    s.lr = (s.xr - theta) / s.xr;
+    s.lr = s.lr * (1.0f + s.lr / 2.0f);
+    s.p2 = s.p1 * (1.0f + 2.0f * s.c);
+    s.p3 = s.p2 + (0.109f + 8.25f / (10.86f + theta)) / s.ll;
+    s.p4 = s.p3 + s.c / s.lr;
+}
+
+// Refuses theta <= 0, NaN, and every theta whose deviates could leave the
+// 32-bit range.
+bool poissonThetaValid(float theta) { return l_largest_poisson_deviate(theta) < kIntegerLimit; }
 
 Int ptpe(const PoissonSetup& s, float theta) {
     for (;;) {
@@ -324,22 +363,7 @@ void l_rnpoi(Int n, float theta, Int* x) {
         }
         return;
     }
-    if (s.theta != theta) {
-        s.theta = theta;
-        s.m = ftrunc(theta);
-        s.p1 = ftrunc(2.195f * fsqrt(s.m) - 2.2f) + 0.5f;
-        s.xm = s.m + 0.5f;
-        s.xl = s.xm - s.p1;
-        s.xr = s.xm + s.p1;
-        s.c = 0.133f + 8.56f / (6.83f + theta);
-        s.ll = (theta - s.xl) / theta;
-        s.ll = s.ll * (1.0f + s.ll / 2.0f);
-        s.lr = (s.xr - theta) / s.xr;
-        s.lr = s.lr * (1.0f + s.lr / 2.0f);
-        s.p2 = s.p1 * (1.0f + 2.0f * s.c);
-        s.p3 = s.p2 + (0.109f + 8.25f / (10.86f + theta)) / s.ll;
-        s.p4 = s.p3 + s.c / s.lr;
-    }
+    if (s.theta != theta) poissonConstants(theta, s);
     for (Int i = 0; i < n; ++i) x[i] = ptpe(s, theta);
 }
 
@@ -371,11 +395,11 @@ void l_rnnbn(Int n, double r, double p, Int* x) {
                 x[i] = 0;
                 continue;
             }
-            // A mean beyond the 32-bit range gives the largest integer
-            // rather than a Poisson request that would be refused.
-            if (mean >= 2147483648.0f) {
-                x[i] = 2147483647;
-                continue;
+            // A mean whose deviates could leave the 32-bit range: the
+            // distribution cannot be delivered; r is refused.
+            if (!(l_largest_poisson_deviate(mean) < kIntegerLimit)) {
+                postReal("l_rnnbn", 20661, r);
+                return;
             }
             stats_random_poisson(1, mean, STATS_OPT_RETURN_USER, &x[i], 0);
             if (l_error_type_at(0) >= STATS_FATAL) return;
@@ -475,6 +499,51 @@ void l_rnhyp(Int n, Int N, Int M, Int L, Int* x) {
 }
 
 }  // namespace
+
+double l_largest_geometric_deviate(double p) {
+    if (!(p > 0.0 && p < 1.0)) return std::numeric_limits<double>::infinity();
+    return std::trunc(std::log(kSmallestUniform) / geometricScale(p) + 1.0);
+}
+
+double l_largest_logarithmic_deviate(double a) {
+    const double inf = std::numeric_limits<double>::infinity();
+    if (!(a > 0.0 && a < 1.0)) return inf;
+    if (a < 0.95) {
+        // The search ends at the latest where its term underflows.
+        const double p1 = -a / std::log(1.0 - a);
+        return std::ceil(1.0 + (std::log(std::numeric_limits<double>::denorm_min()) - std::log(p1)) / std::log(a));
+    }
+    // Kemp's method: 1 + ln v / ln q is largest for the smallest v and the
+    // largest q = 1 - e^(u h).
+    const double lnQ = std::log(1.0 - std::exp(kLargestUniform * std::log(1.0 - a)));
+    if (!(lnQ < 0.0)) return inf;
+    return std::trunc(1.0 + std::log(kSmallestUniform) / lnQ);
+}
+
+double l_largest_poisson_deviate(float theta) {
+    if (!(theta > 0.0f && theta < 2147483648.0f)) return std::numeric_limits<double>::infinity();
+    // Inversion: the single-precision term underflows within a few dozen
+    // steps.
+    if (theta < 15.0f) return 200.0;
+    // PTPE: the right tail's k = xr - ln v / lambda_r is the largest.
+    PoissonSetup s;
+    poissonConstants(theta, s);
+    return static_cast<double>(ftrunc(s.xr - flog(kSmallestSingleUniform) / s.lr));
+}
+
+bool l_neg_binomial_in_range(double r, double p) {
+    const double eps = stats_dmach(4);
+    // Parameters the worker refuses anyway, with their own codes.
+    if (!(p > eps && p < 1.0) || !(r > 0.0 && r <= stats_dmach(2))) return true;
+    const double f0 = std::pow(1.0 - p, r);
+    // Inversion (a mean below 100): the search ends within a few thousand.
+    if (!(f0 <= eps || f0 >= 1.0 || r * p / (1.0 - p) >= 100.0)) return true;
+    // Gamma deviates of shape r from uniforms no smaller than 2^-31 stay
+    // far below r + 20 sqrt(r) + 50.
+    const double mean = (r + 20.0 * std::sqrt(r) + 50.0) * p / (1.0 - p);
+    if (!(mean < 2147483648.0)) return false;
+    return l_largest_poisson_deviate(static_cast<float>(mean)) < kIntegerLimit;
+}
 
 std::int32_t l_trunc_int32(double x) {
     if (!(x == x)) return 0;

@@ -46,6 +46,22 @@ std::int32_t* stats_d_random_neg_binomial(std::int32_t n_random, double r, doubl
 std::int32_t* stats_random_poisson(std::int32_t n_random, double theta, ...);
 std::int32_t* stats_d_random_uniform_discrete(std::int32_t n_random, std::int32_t k, ...);
 
+// The largest deviate that the geometric (p), logarithmic (a) and Poisson
+// (theta, single precision) workers can deliver from the uniform stream,
+// whose values lie between 1/(2^31 - 1) and 1 - 1/(2^31 - 1) in double
+// precision and from 2^-31 in single precision: a parameter whose largest
+// deviate reaches 2^31 - 1 is refused by its worker with its own code,
+// rather than deliver deviates cut to the 32-bit range. +Inf for a
+// parameter the worker refuses anyway.
+double l_largest_geometric_deviate(double p);
+double l_largest_logarithmic_deviate(double a);
+double l_largest_poisson_deviate(float theta);
+// Whether the negative binomial of (r, p) stays inside the 32-bit range:
+// its gamma-Poisson mixture draws gamma deviates of shape r, which may lie
+// far in their tail, so this bounds them generously; a Poisson mean that
+// still leaves the range is refused by the worker (error 20661).
+bool l_neg_binomial_in_range(double r, double p);
+
 // P(X = k0) for the smallest possible value k0 = max(0, N + M - L) of the
 // hypergeometric distribution.
 double l_hyprr(std::int32_t N, std::int32_t M, std::int32_t L);

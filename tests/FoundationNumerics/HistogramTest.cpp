@@ -160,3 +160,25 @@ TEST(Histogram, PrintedForm)
               "       0               0                1            1\n"
               "       1               1                2            2\n");
 }
+
+// Bounds spanning -1e308 to 1e308: (max - min) / nbins overflowed, every
+// boundary past the first was +Inf and every value fell in bin 0. The
+// width is max / nbins - min / nbins there, and the edges are formed
+// without overflow, in both constructors.
+TEST(Histogram, BoundsNearTheLargestDouble)
+{
+    Histogram byBounds(2, -1e308, 1e308);
+    EXPECT_EQ(byBounds.boundary(1), 0.0);
+    EXPECT_EQ(byBounds.boundary(2), 1e308);
+    byBounds.addValues(vectorOf({-1e308, 1e308}));
+    expectTally(byBounds, {0, {1, 1}, 0, 2});
+
+    const Histogram byData(3, vectorOf({-1.7e308, -6e307, 0.0, 6e307, 1.7e308}));
+    EXPECT_NEAR(byData.boundary(1), -1.7e308 / 3.0, 1e293);
+    EXPECT_NEAR(byData.boundary(2), 1.7e308 / 3.0, 1e293);
+    expectTally(byData, {0, {2, 1, 2}, 0, 5});
+
+    EXPECT_EQ(histogramBinWidth(-1e308, 1e308, 2), 1e308);
+    EXPECT_EQ(histogramBinWidth(1.0, 4.0, 3), 1.0);
+    EXPECT_NEAR(histogramEdge(-1.7e308, 1.7e308 / 1.5, 2), 1.7e308 / 3.0, 1e293);
+}

@@ -51,6 +51,25 @@ Factory make(Args... args)
     return [=] { return std::unique_ptr<SeriesGenerateRandom>(new G(args...)); };
 }
 
+// A generator that must refuse with its code and append nothing.
+struct RefusedCase {
+    const char* label;
+    Factory make;
+    std::int32_t code;
+};
+
+void expectRefused(const RefusedCase& c)
+{
+    Series t;
+    try {
+        c.make()->generate(t);
+        ADD_FAILURE() << c.label << ": no exception";
+    } catch (const MVRBaseException& e) {
+        EXPECT_EQ(c.code, e.code) << c.label;
+    }
+    EXPECT_EQ(0, t.numObservations()) << c.label;
+}
+
 // Restarts the library's stream at a known state (after the generators'
 // own once-per-process seeding has happened).
 void restart(std::int32_t seed)
@@ -311,28 +330,14 @@ TEST(RandomSeries, ReportedParametersGiveTheirValuesOrTheirOwnCode)
         EXPECT_EQ(1e100, s.observation(156 + i).value);
     }
     EXPECT_EQ(std::ldexp(1.0, -53), s.observation(159).value);
-    struct Case {
-        const char* label;
-        Factory make;
-        std::int32_t code;
-    };
-    const Case refused[] = {
+    const RefusedCase refused[] = {
         {"beta 1e18 2", make<SeriesGenerateRandomBeta>(2, 1e18, 2.0), 3131},
         {"chi-squared 5e-324", make<SeriesGenerateRandomChiSquared>(3, 5e-324), 3133},
         {"gamma overflowing scale", make<SeriesGenerateRandomGamma>(3, 1e300, 1e10), 3138},
         {"exponential mean NaN", make<SeriesGenerateRandomExponential>(3, kNaN), 3120},
         {"normal mean Inf", make<SeriesGenerateRandomNormal>(3, kInf, 1.0), 3120},
     };
-    for (const Case& c : refused) {
-        Series t;
-        try {
-            c.make()->generate(t);
-            ADD_FAILURE() << c.label << ": no exception";
-        } catch (const MVRBaseException& e) {
-            EXPECT_EQ(c.code, e.code) << c.label;
-        }
-        EXPECT_EQ(0, t.numObservations()) << c.label;
-    }
+    for (const RefusedCase& c : refused) expectRefused(c);
 }
 
 // Limits that pass: the published edges and the largest discrete span.
@@ -355,7 +360,7 @@ TEST(RandomSeries, EdgesThatPass)
         EXPECT_EQ(7.0, s.observation(i).value);
     for (std::int32_t i = 64; i < 69; ++i)
         EXPECT_EQ(3.5, s.observation(i).value);
-    SeriesGenerateRandomNegativeBinomial(5, 1e9, 0.999999).generate(s);  // Poisson means beyond 2^31
+    SeriesGenerateRandomNegativeBinomial(5, 1e6, 0.999).generate(s);  // Poisson means near 1e9
     EXPECT_EQ(74, s.numObservations());
     // The largest von Mises concentration: deviates within a few 1e-6 of 0.
     SeriesGenerateRandomVonMises(20, 1e12).generate(s);
@@ -420,4 +425,39 @@ TEST(RandomSeries, MatrixApplierGivesEverySeriesItsOwnRun)
     for (int j = 0; j < 2; ++j)
         for (int i = 0; i < 4; ++i)
             EXPECT_EQ(u[static_cast<std::size_t>(4 * j + i)], matrix.series(j).observation(i).value);
+}
+
+// Integer deviates beyond 2^31 - 1 were cut to 2147483647 and stored as if
+// drawn (Poisson theta 2147483000 for 88 of 200 deviates, geometric
+// p = 1e-300 and negative binomial r = 1e300 for every one), and a Poisson
+// theta that rounds to 2^31 in single precision gave 999. Parameters whose
+// deviates can leave the 32-bit range are refused with their own codes,
+// before anything is appended; those just inside pass with every deviate
+// below the limit.
+TEST(RandomSeries, IntegerDeviatesThatWouldLeaveTheIntegersAreRefused)
+{
+    const RefusedCase refused[] = {
+        {"poisson rounds to 2^31", make<SeriesGenerateRandomPoisson>(200, 2147483600.0), 3130},
+        {"poisson 2147483000", make<SeriesGenerateRandomPoisson>(200, 2147483000.0), 3130},
+        {"poisson 2147000000", make<SeriesGenerateRandomPoisson>(200, 2147000000.0), 3130},
+        {"geometric 1e-300", make<SeriesGenerateRandomGeometric>(200, 1e-300), 3122},
+        {"geometric 1e-9", make<SeriesGenerateRandomGeometric>(200, 1e-9), 3122},
+        {"logarithmic 1 - 1e-12", make<SeriesGenerateRandomLogarithmic>(200, 1.0 - 1e-12), 3127},
+        {"negative binomial r 1e300", make<SeriesGenerateRandomNegativeBinomial>(200, 1e300, 0.5), 3129},
+        {"negative binomial r 1e9 p 0.999999", make<SeriesGenerateRandomNegativeBinomial>(200, 1e9, 0.999999), 3129},
+        {"negative binomial r 0.01 p 1 - 1e-9", make<SeriesGenerateRandomNegativeBinomial>(200, 0.01, 1.0 - 1e-9), 3129},
+    };
+    for (const RefusedCase& c : refused) expectRefused(c);
+    const std::pair<const char*, Factory> inside[] = {
+        {"poisson 2e9", make<SeriesGenerateRandomPoisson>(200, 2e9)},
+        {"geometric 2e-8", make<SeriesGenerateRandomGeometric>(200, 2e-8)},
+        {"logarithmic 1 - 1e-7", make<SeriesGenerateRandomLogarithmic>(200, 1.0 - 1e-7)},
+        {"negative binomial r 1e6 p 0.999", make<SeriesGenerateRandomNegativeBinomial>(200, 1e6, 0.999)},
+    };
+    for (const auto& c : inside) {
+        Series t;
+        c.second()->generate(t);
+        ASSERT_EQ(200, t.numObservations()) << c.first;
+        for (std::int32_t i = 0; i < 200; ++i) EXPECT_LT(t.observation(i).value, 2147483647.0) << c.first;
+    }
 }

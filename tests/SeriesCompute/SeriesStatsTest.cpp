@@ -24,6 +24,7 @@
 namespace {
 
 #include "SeriesStatsReference.inc"
+#include "FourierLevelReference.inc"
 
 using namespace qd;
 
@@ -213,7 +214,94 @@ TEST(Fourier, SmallCases)
     EXPECT_EQ(one.storedResults.count(-1), 0);
 }
 
+// A large level cost the harmonics their digits (A(1) = 0.98965 for
+// 2000 values at 1e9, where it is 1): the recurrence runs on the values
+// less the mean.
+TEST(Fourier, LongSeriesWithALargeLevel)
+{
+    const double pi = 4.0 * std::atan(1.0);
+    for (const FourierLevelCase& c : kFourierLevelCases) {
+        SCOPED_TRACE(c.n);
+        std::vector<double> x;
+        for (std::int32_t t = 1; t <= c.n; ++t)
+            x.push_back(c.level + std::cos(2.0 * pi * t / c.n) + 0.5 * std::sin(6.0 * pi * t / c.n));
+        Series s;
+        fillSeries(s, x);
+        SeriesComputeFourier(-2, -1).compute(s);
+        const std::vector<double> a = multipleValues(s, QD_FOURIER_ALPHA);
+        const std::vector<double> b = multipleValues(s, QD_FOURIER_BETA);
+        EXPECT_NEAR(c.a[0], a[0], 1e-13 * c.level);  // the mean, summed plainly
+        for (int j = 1; j < 5 && (c.a[j] != 0.0 || c.b[j] != 0.0); ++j) {
+            EXPECT_NEAR(c.a[j], a[static_cast<std::size_t>(j)], 1e-8) << j;
+            EXPECT_NEAR(c.b[j], b[static_cast<std::size_t>(j)], 1e-8) << j;
+        }
+    }
+}
+
+// Values near the largest double: [1e308] x 5 gave NaN coefficients with
+// success. A harmonic that no double holds is refused, and nothing stored.
+TEST(Fourier, ValuesNearTheLargestDouble)
+{
+    Series s;
+    fillSeries(s, {1e308, 1e308, 1e308, 1e308, 1e308});
+    SeriesComputeFourier(-2, -1).compute(s);
+    const std::vector<double> a = multipleValues(s, QD_FOURIER_ALPHA);
+    const std::vector<double> b = multipleValues(s, QD_FOURIER_BETA);
+    ASSERT_EQ(3u, a.size());
+    EXPECT_NEAR(1e308, a[0], 1e292);
+    for (std::size_t j = 1; j < 3; ++j) {
+        EXPECT_NEAR(0.0, a[j], 1e292) << j;
+        EXPECT_NEAR(0.0, b[j], 1e292) << j;
+    }
+    // A(1) = 2/3 (0.85 + 0.85 + 1.7) 1e308, beyond the doubles.
+    Series t;
+    fillSeries(t, {-1.7e308, -1.7e308, 1.7e308});
+    EXPECT_MVR_CODE(SeriesComputeFourier(-2, -1).compute(t), 3004);
+    EXPECT_EQ(t.storedResults.count(-1), 0);
+    // Near the smallest doubles the digits stay.
+    Series u;
+    fillSeries(u, {1e-300, 2e-300, 3e-300, 4e-300});
+    SeriesComputeFourier(-2, -1).compute(u);
+    expectAllNear(multipleValues(u, QD_FOURIER_ALPHA), {2.5e-300, 1e-300}, 0.0, 1e-314);
+    expectAllNear(multipleValues(u, QD_FOURIER_BETA), {0.0, -1e-300}, 0.0, 1e-314);
+}
+
 // ---- histogram -------------------------------------------------------------------------
+
+// Data spanning -1e308 to 1e308: the width (max - min) / n overflowed, a
+// step of +Inf and counts {2, 0}. Now max / n - min / n, and the edges
+// formed without overflow; a width no double holds is refused, as is a
+// value that is not a number (it became the minimum, or counted as
+// larger), and nothing is stored.
+TEST(Histogram, RangesNearTheLargestDouble)
+{
+    Series s;
+    fillSeries(s, {-1e308, 1e308});
+    SeriesComputeHistogram(-2, -1, 2, false, 0.0, 0.0, -1).compute(s);
+    EXPECT_EQ(multipleValues(s, QD_HISTOGRAM), (std::vector<double>{1, 1}));
+    EXPECT_EQ(s.storedResults.value(QD_HISTOGRAM_BASE_VALUE), -1e308);
+    EXPECT_EQ(s.storedResults.value(QD_HISTOGRAM_STEP_LENGTH), 1e308);
+
+    Series m;
+    fillSeries(m, {-5e307, 5e307, 1e308, -1.5e308});
+    SeriesComputeHistogram(-2, -1, 2, true, -1e308, 1e308, -1).compute(m);
+    EXPECT_EQ(multipleValues(m, QD_HISTOGRAM), (std::vector<double>{1, 2}));
+    EXPECT_EQ(m.storedResults.value(QD_HISTOGRAM_NUM_SMALLER), 1.0);
+    EXPECT_EQ(m.storedResults.value(QD_HISTOGRAM_STEP_LENGTH), 1e308);
+
+    Series w;
+    fillSeries(w, {-1.7e308, -6e307, 0.0, 6e307, 1.7e308});
+    SeriesComputeHistogram(-2, -1, 3, false, 0.0, 0.0, -1).compute(w);
+    EXPECT_EQ(multipleValues(w, QD_HISTOGRAM), (std::vector<double>{2, 1, 2}));
+    EXPECT_NEAR(w.storedResults.value(QD_HISTOGRAM_STEP_LENGTH), 1.7e308 / 1.5, 1e293);
+
+    Series refused;
+    fillSeries(refused, {-1e308, 1e308});
+    EXPECT_MVR_CODE(SeriesComputeHistogram(-2, -1, 1, false, 0.0, 0.0, -1).compute(refused), 3004);
+    fillSeries(refused, {4.0, std::nan(""), 9.0, 1.0});
+    EXPECT_MVR_CODE(SeriesComputeHistogram(-2, -1, 2, false, 0.0, 0.0, -1).compute(refused), 3004);
+    EXPECT_EQ(refused.storedResults.count(-1), 0);
+}
 
 TEST(Histogram, AgreesWithExactEdges)
 {

@@ -51,14 +51,14 @@ TEST(Distributions, NormalInverse) {
 }
 
 TEST(Distributions, TCdf) {
-    // Exact branches (incomplete beta, the finite series for integer df < 20):
-    // a few units in the last place. Hill's normal approximation (df not an
-    // integer, or df >= 20, with t^2 < df) is an asymptotic series in 1/df:
-    // about 1e-4 absolute at df = 2.5, 1e-8 at df = 7.5, 1e-11 at df = 30.
+    // Exact branches (incomplete beta, the finite series for integer df < 20,
+    // the incomplete beta for other df < 20): a few units in the last place.
+    // Hill's normal approximation (df >= 20 with t^2 < df) is an asymptotic
+    // series in 1/df: about 1e-11 absolute at df = 30.
     for (const auto& r : kTCdf) {
         const double t = r[0], df = r[1];
-        const bool approximated = t * t < df && (df != std::floor(df) || df >= 20.0);
-        const double tolerance = !approximated ? 1e-14 : df < 5.0 ? 1e-4 : df < 20.0 ? 1e-8 : 1e-11;
+        const bool approximated = t * t < df && df >= 20.0;
+        const double tolerance = approximated ? 1e-11 : 1e-14;
         EXPECT_NEAR(r[2], stats_d_t_cdf(t, df), tolerance) << t << " " << df;
     }
     EXPECT_EQ(0.5, stats_d_t_cdf(0.0, 5.0));
@@ -87,9 +87,10 @@ TEST(Distributions, TInverse) {
 }
 
 // Hill's approximations are reproduced as stated, to the last bit: the
-// normal approximation of the t distribution function (df not an integer
-// or df >= 20, with t^2 < df) and the inverse for df > 2 in both of its
-// branches, written out here step by step.
+// normal approximation of the t distribution function (df >= 20 with
+// t^2 < df; below 20 degrees of freedom every df is exact, see
+// DistributionTails) and the inverse for df > 2 in both of its branches,
+// written out here step by step.
 TEST(Distributions, HillApproximationsAsStated) {
     const double h = 1.570796;
     auto tailByNormalApproximation = [](double t, double df) {
@@ -103,7 +104,7 @@ TEST(Distributions, HillApproximationsAsStated) {
         z = z * std::sqrt(y);
         return z >= 18.8125 ? 0.0 : stats_d_erfc(z * std::sqrt(0.5));
     };
-    const double cdfCases[][2] = {{0.3, 2.5}, {-1.1, 3.7}, {1.7, 7.5}, {2.9, 12.25}, {-0.01, 40.0}, {3.5, 20.0},
+    const double cdfCases[][2] = {{0.3, 20.5}, {-1.1, 23.7}, {1.7, 27.5}, {2.9, 32.25}, {-0.01, 40.0}, {3.5, 20.0},
                                   {4.2, 150.0}, {6.0, 60.5}};
     for (const auto& c : cdfCases) {
         const double p = tailByNormalApproximation(c[0], c[1]);

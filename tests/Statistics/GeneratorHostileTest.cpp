@@ -28,6 +28,8 @@ const std::int32_t R = STATS_OPT_RETURN_USER;
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 const double kInf = std::numeric_limits<double>::infinity();
 const double kPi = 3.141592653589793;
+// Where the library cut integer deviates that left the 32-bit range.
+const double kCutToIntegers = 2147483647.0;
 
 const std::vector<double> kHostile = {kNaN, kInf, -kInf, 0.0, -1.0, 5e-324, -5e-324, 1e-320, DBL_MIN, 1e-300,
                                       1e-18, 7e-9, 0.3, 0.5, 1.0, 2.0, 1e12, 1e18, 1e20, 1e50, 1e300, DBL_MAX,
@@ -98,18 +100,18 @@ std::vector<Generator> realGenerators() {
         {"geometric", {0.5}, {20662}, true,
          [](int n, const std::vector<double>& a, double*, std::int32_t* k) {
              stats_d_random_geometric(n, a[0], R, k, 0);
-         }, [](double v) { return v >= 1.0; }},
+         }, [](double v) { return v >= 1.0 && v < kCutToIntegers; }},
         {"logarithmic", {0.5}, {20570}, true,
          [](int n, const std::vector<double>& a, double*, std::int32_t* k) {
              stats_d_random_logarithmic(n, a[0], R, k, 0);
-         }, [](double v) { return v >= 1.0; }},
+         }, [](double v) { return v >= 1.0 && v < kCutToIntegers; }},
         {"negative binomial", {2.0, 0.5}, {20660, 20661, 11032}, true,
          [](int n, const std::vector<double>& a, double*, std::int32_t* k) {
              stats_d_random_neg_binomial(n, a[0], a[1], R, k, 0);
-         }, nonNegative},
+         }, [](double v) { return v >= 0.0 && v < kCutToIntegers; }},
         {"Poisson", {3.0}, {11032}, true,
          [](int n, const std::vector<double>& a, double*, std::int32_t* k) { stats_random_poisson(n, a[0], R, k, 0); },
-         nonNegative},
+         [](double v) { return v >= 0.0 && v < kCutToIntegers; }},
         {"binomial p", {0.5}, {120}, true,
          [](int n, const std::vector<double>& a, double*, std::int32_t* k) {
              stats_d_random_binomial(n, 10, a[0], R, k, 0);
@@ -333,4 +335,46 @@ TEST(GeneratorHostile, MultivariateNormalReturns) {
         stats_d_random_normal_multivariate(n, 2, covariance, R, x, 0);
         stats_d_random_normal_multivariate(1, n < 2 ? n : 2, covariance, R, x, 0);
     }
+}
+
+// Parameters whose deviates could leave the 32-bit range (they were cut to
+// 2147483647 and delivered as deviates) are refused with the parameter's
+// own code; the limits are the largest deviates the algorithms can form
+// from the uniform stream.
+TEST(GeneratorHostile, IntegerDeviatesBeyondTheIntegersAreRefused) {
+    auto keepGoing = stopFlag(STATS_TERMINAL, 0);
+    CapturedErrorStream quiet;
+    stats_random_option(1);
+    stats_set_random_seed(12345);
+    std::vector<std::int32_t> k(200, INT_MIN);
+    struct Case {
+        const char* label;
+        std::function<void()> call;
+        std::int32_t code;
+    };
+    const Case refused[] = {
+        {"geometric 1e-300", [&] { stats_d_random_geometric(200, 1e-300, R, k.data(), 0); }, 20662},
+        {"geometric 1e-9", [&] { stats_d_random_geometric(200, 1e-9, R, k.data(), 0); }, 20662},
+        {"logarithmic 1 - 1e-12", [&] { stats_d_random_logarithmic(200, 1.0 - 1e-12, R, k.data(), 0); }, 20570},
+        {"Poisson 2147483000", [&] { stats_random_poisson(200, 2147483000.0, R, k.data(), 0); }, 11032},
+        {"negative binomial r 1e300", [&] { stats_d_random_neg_binomial(200, 1e300, 0.5, R, k.data(), 0); }, 20661},
+    };
+    for (const Case& c : refused) {
+        c.call();
+        EXPECT_EQ(STATS_TERMINAL, l_error_type_at(1)) << c.label;
+        EXPECT_EQ(c.code, l_error_code_at(1)) << c.label;
+    }
+    // The largest deviates on either side of the limit.
+    EXPECT_LT(l_largest_geometric_deviate(1.01e-8), kCutToIntegers);
+    EXPECT_GE(l_largest_geometric_deviate(1.0e-8), kCutToIntegers);
+    EXPECT_EQ(2.0, l_largest_geometric_deviate(0.999999));
+    EXPECT_LT(l_largest_poisson_deviate(2.1e9f), kCutToIntegers);
+    EXPECT_GE(l_largest_poisson_deviate(2.147e9f), kCutToIntegers);
+    EXPECT_TRUE(std::isinf(l_largest_poisson_deviate(0.0f)));
+    EXPECT_FALSE(l_neg_binomial_in_range(1e9, 0.999999));
+    EXPECT_TRUE(l_neg_binomial_in_range(10.0, 0.5));
+    // Just inside: every deviate below the limit.
+    stats_d_random_geometric(200, 2e-8, R, k.data(), 0);
+    EXPECT_EQ(0, l_error_type_at(1));
+    for (std::int32_t v : k) EXPECT_LT(v, 2147483647);
 }

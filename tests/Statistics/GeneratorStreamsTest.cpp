@@ -235,11 +235,16 @@ TEST(GeneratorStreams, HardParametersGiveSoundDeviates) {
     double b[1000];
     ASSERT_NE(nullptr, stats_d_random_beta(1000, 1e-4, 1e-4, R, b, 0));
     for (double v : b) EXPECT_TRUE(v > 0.0 && v < 1.0);
-    // Geometric deviates beyond 32 bits saturate instead of overflowing.
+    // Geometric deviates beyond 32 bits are not delivered cut to the
+    // largest integer: such a p is refused (GeneratorHostile has the rest).
     restart();
     std::int32_t g[20];
-    ASSERT_NE(nullptr, stats_d_random_geometric(20, 1e-300, R, g, 0));
-    for (std::int32_t v : g) EXPECT_EQ(2147483647, v);
+    {
+        auto keepGoing = stopFlag(STATS_TERMINAL, 0);
+        CapturedErrorStream quiet;
+        EXPECT_EQ(nullptr, stats_d_random_geometric(20, 1e-300, R, g, 0));
+        EXPECT_EQ(20662, l_error_code_at(1));
+    }
     EXPECT_EQ(0, l_trunc_int32(std::numeric_limits<double>::quiet_NaN()));
     EXPECT_EQ(-2147483647 - 1, l_trunc_int32(-1e300));
     EXPECT_EQ(-7, l_trunc_int32(-7.9));

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "Statistics/ErrorStack.h"
@@ -124,4 +125,50 @@ TEST(MultivariateNormal, TransposesAndErrors) {
     EXPECT_EQ(603, l_error_code_at(1));
     EXPECT_EQ(nullptr, stats_d_random_normal_multivariate(2, 2, a, 20410, 0));
     EXPECT_EQ(11001, l_error_code_at(1));
+}
+
+// A covariance element that is not finite gave only the warning (an
+// off-diagonal infinity or NaN) or nothing at all (an infinite variance,
+// generated as the constant 0), and vectors with infinities and NaNs.
+// Refused with TERMINAL 20406 naming its column; nothing is generated.
+TEST(MultivariateNormal, RefusesCovarianceElementsThatAreNotFinite) {
+    auto keepGoing = stopFlag(STATS_TERMINAL, 0);
+    CapturedErrorStream quiet;
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        const char* label;
+        double a[4];  // 2 x 2, by columns; the upper triangle is read
+        std::int32_t column;
+    };
+    const Case cases[] = {
+        {"infinite off-diagonal", {1.0, 0.0, inf, 1.0}, 2},
+        {"NaN off-diagonal", {1.0, 0.0, nan, 1.0}, 2},
+        {"infinite variance", {inf, 0.0, 0.0, 1.0}, 1},
+        {"infinite second variance", {1.0, 0.0, 0.0, inf}, 2},
+        {"negative infinite variance", {1.0, 0.0, 0.0, -inf}, 2},
+    };
+    for (const Case& c : cases) {
+        double x[8];
+        for (double& v : x) v = 7.0;
+        EXPECT_EQ(nullptr, stats_d_random_normal_multivariate(4, 2, c.a, R, x, 0)) << c.label;
+        EXPECT_EQ(STATS_TERMINAL, l_error_type_at(1)) << c.label;
+        EXPECT_EQ(20406, l_error_code_at(1)) << c.label;
+        for (double v : x) EXPECT_EQ(7.0, v) << c.label;
+    }
+}
+
+// n_vectors x length beyond 2^31 - 1 was a 32-bit product that wrapped:
+// refused as an array that cannot be had (TERMINAL 202), before any
+// element of the covariance or the caller's array is touched.
+TEST(MultivariateNormal, RefusesACountBeyondThe32BitRange) {
+    auto keepGoing = stopFlag(STATS_TERMINAL, 0);
+    CapturedErrorStream quiet;
+    double covariance[1] = {1.0};
+    double x[1] = {7.0};
+    EXPECT_EQ(nullptr, stats_d_random_normal_multivariate(65536, 32768, covariance, R, x, 0));
+    EXPECT_EQ(202, l_error_code_at(1));
+    EXPECT_EQ(nullptr, stats_d_random_normal_multivariate(2147483647, 2, covariance, 0));
+    EXPECT_EQ(202, l_error_code_at(1));
+    EXPECT_EQ(7.0, x[0]);
 }

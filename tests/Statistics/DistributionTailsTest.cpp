@@ -1,0 +1,76 @@
+// The far tails of the distribution functions and their inverses, and the
+// degrees of freedom where the t distribution function is exact, against
+// mpmath (make_tail_reference.py).
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "Statistics/Distributions.h"
+#include "Statistics/ErrorStack.h"
+#include "Statistics/SpecialFunctions.h"
+#include "StatsTestSupport.h"
+
+namespace {
+
+#include "tail_reference.inc"
+
+double relativeError(double value, double reference) {
+    if (reference == 0.0) return std::fabs(value);
+    return std::fabs(value - reference) / std::fabs(reference);
+}
+
+}  // namespace
+
+// Between eps and about 1e-9 the formula's 1 - |1 - 2p| kept only the digits
+// of 1 - 2p that survived its rounding: -8.1259 for p = 2.5e-16, where the
+// quantile is -8.1115. Now the accuracy of the approximation itself.
+TEST(DistributionTails, NormalInverseBetweenEpsAndTheFormulasRange) {
+    for (const auto& r : kNormalInverseTail)
+        EXPECT_LE(relativeError(stats_d_normal_inverse_cdf(r[0]), r[1]), 1.5e-7) << r[0];
+}
+
+// Degrees of freedom that are not integers, below 20, are exact (Hill's
+// normal approximation gave 0.23834 for t = -1 at df = 1.0000001); t beyond
+// 1.3e154, whose square is beyond the doubles, keeps its tail (it gave 0).
+TEST(DistributionTails, TCdfExactAndBeyondTheSquareOfTheLargestDouble) {
+    for (const auto& r : kTCdfExact) {
+        // Beyond 1e-290 the ratio comes from ln x, of the size of 700: a
+        // few hundred units in the last place.
+        const double tolerance = r[2] < 1e-100 ? 1e-12 : 1e-13;
+        EXPECT_LE(relativeError(stats_d_t_cdf(r[0], r[1]), r[2]), tolerance) << r[0] << " " << r[1];
+        EXPECT_EQ(0, l_error_type_at(1)) << r[0] << " " << r[1];
+    }
+    // Symmetric.
+    for (double df : {1.5, 3.7, 12.25})
+        for (double t : {0.05, 0.9, 2.5, 1e200})
+            EXPECT_NEAR(1.0, stats_d_t_cdf(t, df) + stats_d_t_cdf(-t, df), 2e-16) << t << " " << df;
+}
+
+// The t inverse for 1 < df < 2 and dbetin far in the tail converge (they
+// stopped at their step limit orders of magnitude off, with only a
+// warning: -1.4e100 for p = 1e-300 at df = 1.0000001, where t = -3.2e299).
+TEST(DistributionTails, TInverseFarInTheTail) {
+    CapturedErrorStream stream;
+    for (const auto& r : kTInverseTail) {
+        EXPECT_LE(relativeError(stats_d_t_inverse(r[0], r[1]), r[2]), 1e-12) << r[0] << " " << r[1];
+        EXPECT_EQ(0, l_error_type_at(1)) << r[0] << " " << r[1];
+    }
+    EXPECT_EQ("", stream.text());
+}
+
+TEST(DistributionTails, BetaInverseFarInTheTailAndWithUnequalShapes) {
+    CapturedErrorStream stream;
+    for (const auto& r : kBetaInverseTail) {
+        EXPECT_LE(relativeError(stats_dbetin(r[0], r[1], r[2]), r[3]), 1e-12) << r[0] << " " << r[1] << " " << r[2];
+        EXPECT_EQ(0, l_error_type_at(1)) << r[0] << " " << r[1] << " " << r[2];
+    }
+    EXPECT_EQ("", stream.text());
+}
+
+// I_x(a, b) with a much larger than b (or x beyond 0.2 with a < b) is
+// formed from its complement; its small lower tail came out as 0 or noise.
+TEST(DistributionTails, BetaRatioSmallLowerTail) {
+    for (const auto& r : kBetaSmallTail)
+        EXPECT_LE(relativeError(stats_d_beta_incomplete(r[0], r[1], r[2]), r[3]), 1e-12)
+            << r[0] << " " << r[1] << " " << r[2];
+}
