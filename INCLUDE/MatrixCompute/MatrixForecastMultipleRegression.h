@@ -105,16 +105,17 @@ void runGuardingMatrixAlgebra(const char* file, std::int32_t line, Work&& work)
 }
 
 // The coefficients of the least-squares line y = intercept + slope x over n
-// points, by the regression's own normal equations, factorization and
-// inverse (the same operations in the same order, on fixed arrays with no
-// allocation), so bit for bit the QD_BETA results the regression stores for a
-// matrix of the dependent series y and the one independent series x (with
+// points, by the regression's own arithmetic (the plain normal equations on
+// fixed arrays with no allocation when they pass their test, else the
+// centred and scaled columns, in the same operations and order as the
+// regression), so bit for bit the QD_BETA results the regression stores for
+// a matrix of the dependent series y and the one independent series x (with
 // the constant term, over all observations). Nothing else of the
 // regression is computed and nothing is stored. It fails as the regression
-// would: on a singular or nearly singular system, on coefficients whose
-// t statistic is not a number, and on two points (no degree of freedom for
-// the statistics). With sumOfSquares given it also receives the
-// regression's sum of squared residuals (its SSE, summed in its order).
+// would: on a value that is not finite (3004), on a singular system whatever
+// the unit of x (3025), and on two points (no degree of freedom for the
+// statistics). With sumOfSquares given it also receives the regression's
+// sum of squared residuals (its SSE, summed in its order).
 void regressionLineCoefficients(const double* x, const double* y, std::int32_t n, double& intercept,
                                 double& slope, double* sumOfSquares = nullptr);
 

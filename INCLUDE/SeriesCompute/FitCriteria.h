@@ -20,23 +20,26 @@
 
 namespace qd {
 
-// n (ln 6.283185307 + 1 + ln(SSE / n)) + 2k, n = count; 0.0 when |SSE| <
-// 1e-9. A negative sse makes the routine compute the sum of squared errors
-// of the range. k <= 0: 3053.
+// n (ln 6.283185307 + 1 + ln(SSE / n)) + 2k, n = count; 0.0 for an exact
+// fit (isExactFit against errorScale, by default the largest magnitude of
+// the range's actual values). A negative sse makes the routine compute the
+// sum of squared errors of the range. k <= 0: 3053.
 double computeAIC(Series& series, std::int32_t last, std::int32_t count, std::int32_t numParameters,
-                  double sse);
+                  double sse, double errorScale = -1.0);
 // As computeAIC with k ln n in place of 2k.
 double computeBIC(Series& series, std::int32_t last, std::int32_t count, std::int32_t numParameters,
-                  double sse);
+                  double sse, double errorScale = -1.0);
 // Type 1: exponentially smoothed error over smoothed absolute error (weight
-// w); type 2: sum of errors over sum of absolute errors; other types 0.0.
+// w); type 2: sum of errors over sum of absolute errors; other types 0.0;
+// 0.0 when the absolute errors are negligible next to the values.
 double computeTrackingSignal(Series& series, std::int32_t last, std::int32_t count, std::int32_t TSType,
                              double TSSmoothingWeight);
 // Sum of squared errors of a straight line fitted to the Box-Cox transform
 // (scaled by the geometric mean) of the range; lamda in [-1, 1] (3074),
 // every value positive (3075). The series is not changed.
 double computeBoxCox(Series& series, std::int32_t last, std::int32_t count, double lamda);
-// 1 - SSE / SSD, 0 when SSD < 1e-6 or the result is negative; cached.
+// 1 - SSE / SSD, 0 when the deviations are negligible (isExactFit against the
+// largest magnitude of the values) or the result is negative; cached.
 double computeRSquare(Series& series, std::int32_t last, std::int32_t count);
 // 1 - (1 - R^2)(n - 1)/(n - k), 0 when negative; k outside 1 .. count - 1:
 // 0.0 for a derived k, 3053 for a given one.
@@ -45,7 +48,16 @@ double computeAdjustedRSquare(Series& series, std::int32_t last, std::int32_t co
 // The criterion both share: n (ln 6.283185307 + 1 + ln(SSE / n)) plus 2k,
 // or k ln n when bayesian; 3053 for k <= 0 is reported from sourcePath.
 double informationCriterion(Series& series, std::int32_t last, std::int32_t count, std::int32_t numParameters,
-                            double sse, bool bayesian, const char* sourcePath);
+                            double sse, bool bayesian, const char* sourcePath, double errorScale = -1.0);
+
+// The fraction of the data's magnitude below which a root mean squared
+// error counts as an exact fit: a test free of the data's unit.
+constexpr double kExactFitFraction = 1e-12;
+// Whether count errors whose squares sum to sse fit exactly: their root
+// mean square at most kExactFitFraction times scale (a sum of 0 always).
+bool isExactFit(double sse, std::int32_t count, double scale);
+// The largest magnitude of the values of the range.
+double largestMagnitude(Series& series, std::int32_t last, std::int32_t count);
 
 // The latest forecast method's number of parameters for QD_COMPUTE (1 when
 // the series cannot tell), any other value as given.

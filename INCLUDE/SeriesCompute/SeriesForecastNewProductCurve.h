@@ -93,10 +93,25 @@ private:
     std::int32_t periods_ = 0;
     double floor_ = 0.0;
     double ceiling_ = 0.0;
+    // The errors of a fit are summed multiplied by 2^-errorExponent_ (see
+    // curveErrorExponent).
+    std::int32_t errorExponent_ = 0;
     std::vector<double> regressors_;
     std::vector<double> linearised_;
     std::vector<double> usedRegressors_;
 };
+
+// The power of two by which the curves divide their errors before summing
+// their squares: 0 for values of ordinary magnitude, so that their sums
+// stay as they are; for magnitudes beyond 2^256 or below 2^-256, whose
+// squares would overflow or lose digits, the binary exponent of the largest
+// magnitude of the range. The sums then differ from the true ones by a
+// power of two, the same for every trial on one range, so that the fitted
+// bounds do not depend on the data's unit.
+std::int32_t curveErrorExponent(Series& series, std::int32_t last, std::int32_t count);
+// The sum of the squared errors of the range (sumSquaredError), on errors
+// divided by 2^curveErrorExponent.
+double curveErrorSquares(Series& series, std::int32_t last, std::int32_t count);
 
 } // namespace qd
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "Foundation/FdExceptions.h"
 #include "Foundation/LUFactorization.h"
@@ -9,6 +10,7 @@
 #include "Matrix/MatrixOpApplyMatrixForecast.h"
 #include "Matrix/QuantityTypes.h"
 #include "Matrix/SeriesOpApplySeriesForecast.h"
+#include "SeriesCompute/FitCriteria.h"
 #include "SeriesCompute/SeriesCompute.h"
 #include "SeriesCompute/SeriesComputeTValue.h"
 #include "SeriesCompute/SeriesForecastSelvane.h"
@@ -22,8 +24,9 @@ const char* const QD_SOURCE_PATH = "Libraries\\MatrixCompute\\MatrixForecastMult
 const std::int32_t kMatrixAlgebraLine = 452;
 const double kEps = 1e-12;
 
-// The determinant test of the normal equations is absolute, so it depends
-// on the scale of the data; it is kept as the method defines it.
+// The determinant test of the plain normal equations: whether they give
+// the coefficients (see ScaledColumns below), never whether the design is
+// singular.
 const double kDeterminantTolerance = 1e-9;
 
 // The binary exponent of the largest magnitude in a column (0 when all are
@@ -100,31 +103,220 @@ bool runRegressionOn(Matrix& matrix, MatrixForecastMultipleRegression& regressio
 
 namespace {
 
-// The normal equations X'X b = X'y solved through the LU factorization of
-// X'X: V = (X'X)^-1 and b = V X'y. A determinant below the tolerance fails.
-void solveNormalEquations(const DoubleMatrix& X, const DoubleMatrix& y, DoubleMatrix& V, DoubleMatrix& b)
+// The plain normal equations X'X b = X'y solved through the LU factorization
+// of X'X: V = (X'X)^-1 and b = V X'y. False (nothing set) when the
+// factorization is singular or its determinant is below the tolerance.
+bool solvePlainNormalEquations(const DoubleMatrix& X, const DoubleMatrix& y, DoubleMatrix& V, DoubleMatrix& b)
 {
     const DoubleMatrix Xt = transposeView(X);
     const DoubleMatrix XtX = matrixProduct(Xt, X);
     const LUFactorization lu(XtX);
     if (std::fabs(determinantFromLU(lu)) < kDeterminantTolerance)
-        qdThrow(QD_SOURCE_PATH, 106, ErrorCode::DeterminantZero);
-    V = inverseFromLU(lu);
-    b = matrixProduct(V, matrixProduct(Xt, y));
+        return false;
+    DoubleMatrix inverse = inverseFromLU(lu);
+    DoubleMatrix coefficients = matrixProduct(inverse, matrixProduct(Xt, y));
+    // Sums that overflow (values near the largest doubles) leave the
+    // coefficients to the scaled columns.
+    for (std::uint32_t j = 0; j < coefficients.rows(); ++j)
+        if (!std::isfinite(coefficients(j, 0)))
+            return false;
+    V = inverse;
+    b = coefficients;
+    return true;
 }
 
-}  // namespace
+// ---- the normal equations of the centred and scaled columns --------------
+//
+// Column j of the design is used as z_j = (x_j - m_j) * 2^-e_j: with the
+// constant term (column 0, m_0 = 0) every other column is centred on its
+// mean; every column is scaled by the power of two that brings its norm
+// into [0.5, 1). The model is the same (b = T c for the coefficients c of
+// the z columns), but the normal equations of the z columns do not depend on
+// the unit or the offset of the regressors. Whether the design is singular
+// is decided on them alone, by the condition estimate of their factors; the
+// coefficients then come from the plain normal equations whenever those pass
+// their determinant test (so that they stay as they always were), and from
+// the z columns otherwise (regressors with a large offset, such as calendar
+// years, or of a small unit).
+struct ScaledColumns {
+    std::int32_t n = 0;
+    std::int32_t p = 0;
+    std::vector<double> mean;
+    std::vector<int> exponent;
+    std::vector<double> z;        // the z columns, column-major n x p
+    std::vector<double> factors;  // LU factors of Z'Z, column-major p x p
+    std::vector<std::int32_t> pivots;
+};
 
-namespace {
+// The scaled value of x in column j.
+inline double scaledValue(const ScaledColumns& s, std::int32_t j, double x)
+{
+    return std::ldexp(x - s.mean[j], -s.exponent[j]);
+}
 
-// solveNormalEquations for the design of the regression line, the columns
-// (1, x): the same floating-point operations in the same order, on fixed
-// arrays. matrixProduct forms every element of X'X and X'y as a sum from
-// 0.0 over the rows in order; LUFactorization factors X'X with its
+// at(r, j): the design's value in row r and column j. Fails with 3025 when
+// the z columns are singular (a column without variation, or columns that
+// are linearly related, whatever their unit).
+template <class At>
+ScaledColumns scaleColumns(At at, std::int32_t n, std::int32_t p, bool constant)
+{
+    ScaledColumns s;
+    s.n = n;
+    s.p = p;
+    s.mean.assign(static_cast<std::size_t>(p), 0.0);
+    s.exponent.assign(static_cast<std::size_t>(p), 0);
+    for (std::int32_t j = 0; j < p; ++j) {
+        if (constant && j > 0) {
+            // The mean, corrected by the mean of the first deviations.
+            double sum = 0.0;
+            for (std::int32_t r = 0; r < n; ++r)
+                sum += at(r, j);
+            double m = sum / n;
+            double correction = 0.0;
+            for (std::int32_t r = 0; r < n; ++r)
+                correction += at(r, j) - m;
+            s.mean[j] = m + correction / n;
+        }
+        double largest = 0.0;
+        for (std::int32_t r = 0; r < n; ++r)
+            largest = std::fmax(largest, std::fabs(at(r, j) - s.mean[j]));
+        if (!(largest > 0.0) || !std::isfinite(largest))
+            qdThrow(QD_SOURCE_PATH, 106, ErrorCode::DeterminantZero);
+        int top = 0;
+        std::frexp(largest, &top);
+        double squares = 0.0;
+        for (std::int32_t r = 0; r < n; ++r) {
+            const double t = std::ldexp(at(r, j) - s.mean[j], -top);
+            squares += t * t;
+        }
+        int normExponent = 0;
+        std::frexp(std::sqrt(squares), &normExponent);
+        s.exponent[j] = top + normExponent;
+    }
+    s.z.resize(static_cast<std::size_t>(n) * static_cast<std::size_t>(p));
+    for (std::int32_t j = 0; j < p; ++j)
+        for (std::int32_t r = 0; r < n; ++r)
+            s.z[static_cast<std::size_t>(j) * n + r] = scaledValue(s, j, at(r, j));
+    const std::size_t pp = static_cast<std::size_t>(p) * static_cast<std::size_t>(p);
+    s.factors.assign(pp, 0.0);
+    for (std::int32_t j = 0; j < p; ++j)
+        for (std::int32_t i = 0; i <= j; ++i) {
+            const double* zi = &s.z[static_cast<std::size_t>(i) * n];
+            const double* zj = &s.z[static_cast<std::size_t>(j) * n];
+            double sum = 0.0;
+            for (std::int32_t r = 0; r < n; ++r)
+                sum += zi[r] * zj[r];
+            s.factors[static_cast<std::size_t>(j) * p + i] = sum;
+            s.factors[static_cast<std::size_t>(i) * p + j] = sum;
+        }
+    s.pivots.assign(static_cast<std::size_t>(p), 0);
+    std::vector<double> work(static_cast<std::size_t>(p));
+    double condition = 0.0;
+    if (factorLUWithCondition(s.factors.data(), p, p, s.pivots.data(), &condition, work.data()))
+        condition = 0.0;
+    if (isSingularCondition(condition))
+        qdThrow(QD_SOURCE_PATH, 106, ErrorCode::DeterminantZero);
+    return s;
+}
+
+// The least-squares solution from the z columns: c and (Z'Z)^-1 (p x p,
+// column-major), and from them b = T c and V = T (Z'Z)^-1 T', the
+// coefficients and the inverse of X'X in the design's own columns.
+struct ScaledSolution {
+    std::vector<double> c;
+    std::vector<double> inverse;
+    std::vector<double> b;
+    std::vector<double> V;
+};
+
+template <class YAt>
+ScaledSolution solveScaled(const ScaledColumns& s, YAt yAt, bool constant)
+{
+    const std::int32_t p = s.p;
+    const std::size_t pz = static_cast<std::size_t>(p);
+    ScaledSolution out;
+    out.inverse = s.factors;
+    std::vector<double> work(pz);
+    determinantAndInverse(out.inverse.data(), p, p, s.pivots.data(), nullptr, work.data(), 1);
+    std::vector<double> zty(pz, 0.0);
+    for (std::int32_t j = 0; j < p; ++j)
+        for (std::int32_t r = 0; r < s.n; ++r)
+            zty[j] += s.z[static_cast<std::size_t>(j) * s.n + r] * yAt(r);
+    out.c.assign(pz, 0.0);
+    for (std::int32_t i = 0; i < p; ++i)
+        for (std::int32_t j = 0; j < p; ++j)
+            out.c[i] += out.inverse[static_cast<std::size_t>(j) * pz + i] * zty[j];
+    // T: T(j, j) = 2^-e_j; with the constant T(0, j) = -m_j 2^-e_j.
+    auto T = [&](std::int32_t i, std::int32_t j) {
+        if (i == j)
+            return std::ldexp(1.0, -s.exponent[j]);
+        if (constant && i == 0)
+            return -s.mean[j] * std::ldexp(1.0, -s.exponent[j]);
+        return 0.0;
+    };
+    out.b.assign(pz, 0.0);
+    for (std::int32_t i = 0; i < p; ++i)
+        for (std::int32_t j = 0; j < p; ++j)
+            out.b[i] += T(i, j) * out.c[j];
+    std::vector<double> TV(pz * pz, 0.0);  // T (Z'Z)^-1
+    for (std::int32_t i = 0; i < p; ++i)
+        for (std::int32_t j = 0; j < p; ++j)
+            for (std::int32_t a = 0; a < p; ++a)
+                TV[static_cast<std::size_t>(j) * pz + i] += T(i, a) * out.inverse[static_cast<std::size_t>(j) * pz + a];
+    for (std::int32_t i = 0; i < p; ++i)
+        if (!std::isfinite(out.b[i]) || !std::isfinite(out.c[i]))
+            qdThrow(QD_SOURCE_PATH, 106, ErrorCode::DividedByZero);
+    out.V.assign(pz * pz, 0.0);
+    for (std::int32_t i = 0; i < p; ++i)
+        for (std::int32_t j = 0; j < p; ++j)
+            for (std::int32_t a = 0; a < p; ++a)
+                out.V[static_cast<std::size_t>(j) * pz + i] += TV[static_cast<std::size_t>(a) * pz + i] * T(j, a);
+    return out;
+}
+
+// The fitted value of row r of the design, from its z columns.
+double scaledFitted(const ScaledColumns& s, const ScaledSolution& sol, std::int32_t r)
+{
+    double value = 0.0;
+    for (std::int32_t j = 0; j < s.p; ++j)
+        value += s.z[static_cast<std::size_t>(j) * s.n + r] * sol.c[j];
+    return value;
+}
+
+// The model's value at the point x (x(j): the value of column j), from the
+// z columns; with q given, also the leverage x'Vx from them.
+template <class Xj>
+double scaledPrediction(const ScaledColumns& s, const ScaledSolution& sol, Xj x, double* q = nullptr)
+{
+    const std::int32_t p = s.p;
+    std::vector<double> z(static_cast<std::size_t>(p));
+    double value = 0.0;
+    for (std::int32_t j = 0; j < p; ++j) {
+        z[j] = scaledValue(s, j, x(j));
+        value += z[j] * sol.c[j];
+    }
+    if (q != nullptr) {
+        double sum = 0.0;
+        for (std::int32_t i = 0; i < p; ++i) {
+            double vz = 0.0;
+            for (std::int32_t j = 0; j < p; ++j)
+                vz += sol.inverse[static_cast<std::size_t>(j) * p + i] * z[j];
+            sum += z[i] * vz;
+        }
+        *q = sum;
+    }
+    return value;
+}
+
+// solvePlainNormalEquations for the design of the regression line, the
+// columns (1, x): the same floating-point operations in the same order, on
+// fixed arrays. matrixProduct forms every element of X'X and X'y as a sum
+// from 0.0 over the rows in order; LUFactorization factors X'X with its
 // condition estimate (which decides singularity, and with it whether the
 // determinant is taken as 0.0) and inverseFromLU inverts the factors.
-// V and the factors are column-major 2 x 2.
-void solveLineNormalEquations(const double* x, const double* y, std::int32_t n, double* V, double* b)
+// V and the factors are column-major 2 x 2. False when the plain equations
+// fail their test.
+bool solveLineNormalEquations(const double* x, const double* y, std::int32_t n, double* V, double* b)
 {
     // X'X(0, 1) = sum 1.0 * x and X'X(1, 0) = sum x * 1.0 are the same sum;
     // X'X(0, 0) = sum 1.0 * 1.0 is n exactly.
@@ -151,11 +343,21 @@ void solveLineNormalEquations(const double* x, const double* y, std::int32_t n, 
     if (!isSingularCondition(condition))
         determinantAndInverse(V, 2, 2, pivots, &determinant, nullptr, 10);
     if (std::fabs(determinant) < kDeterminantTolerance)
-        qdThrow(QD_SOURCE_PATH, 106, ErrorCode::DeterminantZero);
+        return false;
     determinantAndInverse(V, 2, 2, pivots, nullptr, work, 1);
     // b = V (X'y), each element a sum from 0.0.
     b[0] = (0.0 + V[0] * sy) + V[2] * sxy;
     b[1] = (0.0 + V[1] * sy) + V[3] * sxy;
+    return std::isfinite(b[0]) && std::isfinite(b[1]);
+}
+
+// The t statistic of a coefficient: 1e12 for a non-zero coefficient of an
+// exact fit, 0 for a zero one, else b / se.
+double tStatistic(double coefficient, double se, bool exactFit, bool zeroCoefficient)
+{
+    if (exactFit || !(se > 0.0))
+        return zeroCoefficient ? 0.0 : 1.0 / kEps;
+    return coefficient / se;
 }
 
 }  // namespace
@@ -167,28 +369,37 @@ void regressionLineCoefficients(const double* x, const double* y, std::int32_t n
         qdThrow(QD_SOURCE_PATH, 414, ErrorCode::NotEnoughObservationsForRegression);
     runGuardingMatrixAlgebra(QD_SOURCE_PATH, kMatrixAlgebraLine, [&] {
         // The steps of run() that lead to the coefficients, in its order.
+        for (std::int32_t r = 0; r < n; ++r)
+            if (!std::isfinite(x[r]) || !std::isfinite(y[r]))
+                qdThrow(QD_SOURCE_PATH, 405, ErrorCode::DividedByZero);
+        auto at = [x](std::int32_t r, std::int32_t j) { return j == 0 ? 1.0 : x[r]; };
+        auto yAt = [y](std::int32_t r) { return y[r]; };
+        const ScaledColumns scaled = scaleColumns(at, n, 2, true);
         double V[4];
         double b[2];
-        solveLineNormalEquations(x, y, n, V, b);
-        // The regression computes the probability of every t statistic: it
-        // fails there on a t that is not finite and, for two points, on no
-        // degree of freedom; the probability is computed as the regression
-        // would in those cases only.
-        // The fitted values as matrixProduct(X, b) forms them.
         double sse = 0.0;
-        for (std::int32_t r = 0; r < n; ++r) {
-            const double f = (0.0 + 1.0 * b[0]) + x[r] * b[1];
-            const double e = y[r] - f;
-            sse += e * e;
+        if (solveLineNormalEquations(x, y, n, V, b)) {
+            // The fitted values as matrixProduct(X, b) forms them.
+            for (std::int32_t r = 0; r < n; ++r) {
+                const double f = (0.0 + 1.0 * b[0]) + x[r] * b[1];
+                const double e = y[r] - f;
+                sse += e * e;
+            }
+        } else {
+            const ScaledSolution sol = solveScaled(scaled, yAt, true);
+            b[0] = sol.b[0];
+            b[1] = sol.b[1];
+            for (std::int32_t r = 0; r < n; ++r) {
+                const double f = scaledFitted(scaled, sol, r);
+                const double e = y[r] - f;
+                sse += e * e;
+            }
         }
+        // The regression fails on two points: no degree of freedom for the
+        // probabilities of its t statistics.
         const double df = static_cast<double>(n - 2);
-        const double s = std::sqrt(sse / df);
-        for (std::uint32_t j = 0; j < 2; ++j) {
-            const double se = std::sqrt(V[3 * j]) * s;
-            const double t = se < kEps ? 1.0 / kEps : b[j] / se;
-            if (!std::isfinite(t) || !(df > 0.0))
-                computeTProbability(std::fabs(t), df, false);
-        }
+        if (!(df > 0.0))
+            computeTProbability(0.0, df, false);
         intercept = b[0];
         slope = b[1];
         if (sumOfSquares != nullptr)
@@ -275,10 +486,38 @@ void MatrixForecastMultipleRegression::run(Matrix& matrix)
         }
     }
 
+    // A value that is not a number (or infinite) leaves no least-squares fit.
+    for (std::int32_t r = 0; r < n; ++r) {
+        bool finite = std::isfinite(y(r, 0));
+        for (std::int32_t j = 0; j < p; ++j)
+            finite = finite && std::isfinite(X(r, j));
+        if (!finite)
+            qdThrow(QD_SOURCE_PATH, 405, ErrorCode::DividedByZero);
+    }
+
     // 3. Normal equations; 4. coefficients, fitted values, residuals.
+    auto at = [this](std::int32_t r, std::int32_t j) { return X(r, j); };
+    auto yAt = [this](std::int32_t r) { return y(r, 0); };
+    const ScaledColumns scaled = scaleColumns(at, n, p, useConstTerm);
     DoubleMatrix V;
-    solveNormalEquations(X, y, V, b);
-    const DoubleMatrix f = matrixProduct(X, b);
+    const bool plain = solvePlainNormalEquations(X, y, V, b);
+    ScaledSolution scaledSolution;
+    DoubleMatrix f;
+    if (plain) {
+        f = matrixProduct(X, b);
+    } else {
+        scaledSolution = solveScaled(scaled, yAt, useConstTerm);
+        V = DoubleMatrix(static_cast<std::uint32_t>(p), static_cast<std::uint32_t>(p));
+        b = DoubleMatrix(static_cast<std::uint32_t>(p), 1u);
+        for (std::int32_t i = 0; i < p; ++i) {
+            b(i, 0) = scaledSolution.b[i];
+            for (std::int32_t j = 0; j < p; ++j)
+                V(i, j) = scaledSolution.V[static_cast<std::size_t>(j) * p + i];
+        }
+        f = DoubleMatrix(static_cast<std::uint32_t>(n), 1u);
+        for (std::int32_t r = 0; r < n; ++r)
+            f(r, 0) = scaledFitted(scaled, scaledSolution, r);
+    }
     const DoubleMatrix e = y - f;
 
     // 5. Coefficient statistics.
@@ -298,9 +537,23 @@ void MatrixForecastMultipleRegression::run(Matrix& matrix)
         const std::int32_t exponent = largestExponent(e);
         s = std::ldexp(std::sqrt(scaledSquareSum(e, exponent) / df), exponent);
     }
+    // The floors of an exact fit, relative to the dependent values: the
+    // residual standard deviation at most kExactFitFraction of their largest
+    // magnitude; a coefficient counts as zero when its largest contribution
+    // to the fit (the coefficient times the largest centred magnitude of its
+    // column) is below the same floor.
+    double yScale = 0.0;
+    for (std::int32_t r = 0; r < n; ++r)
+        yScale = std::fmax(yScale, std::fabs(y(r, 0)));
+    const double floor = kExactFitFraction * yScale;
+    const bool exactFit = s <= floor;
     for (std::int32_t j = 0; j < p; ++j) {
+        double reach = 0.0;
+        for (std::int32_t r = 0; r < n; ++r)
+            reach = std::fmax(reach, std::fabs(X(r, j) - scaled.mean[j]));
+        const bool zeroCoefficient = std::fabs(b(j, 0)) * reach <= floor;
         const double se = std::sqrt(V(j, j)) * s;
-        const double t = se < kEps ? 1.0 / kEps : b(j, 0) / se;
+        const double t = tStatistic(b(j, 0), se, exactFit, zeroCoefficient);
         standardErrors(j, 0) = se;
         tValues(j, 0) = t;
         pValues(j, 0) = 1.0 - computeTProbability(std::fabs(t), df, false);
@@ -312,7 +565,7 @@ void MatrixForecastMultipleRegression::run(Matrix& matrix)
         for (std::int32_t i = 0; i < k; ++i) {
             if (i == dep)
                 continue;
-            if (std::fabs(ybar) <= kEps)
+            if (std::fabs(ybar) <= floor)
                 elasticities(row, 0) = 1.0 / kEps;
             else
                 elasticities(row, 0) = b(row, 0) * meanOfValues(matrix.series(i), last, n) / ybar;
@@ -320,22 +573,34 @@ void MatrixForecastMultipleRegression::run(Matrix& matrix)
         }
     }
 
-    // 6. F statistic over the centred total sum of squares (with or
-    // without the constant term).
+    // 6. F statistic over the total sum of squares: about the mean with
+    // the constant term, about zero without it.
     F = 0.0;
     if (k > 1 && n > k) {
-        double SST = sumSquaredDeviation(matrix.series(dep), last, n);
+        double SST = 0.0;
+        if (useConstTerm) {
+            SST = sumSquaredDeviation(matrix.series(dep), last, n);
+        } else {
+            for (std::int32_t r = 0; r < n; ++r)
+                SST += y(r, 0) * y(r, 0);
+        }
         double regressionSquares = SSE;
         if (!std::isfinite(SST) || !std::isfinite(SSE)) {
             // A ratio free of scale: both sums on the values scaled by the
             // same power of two.
             const ScaledDeviations deviations(matrix.series(dep).values(0), start, n);
-            SST = deviations.powerSum(2);
+            SST = useConstTerm ? deviations.powerSum(2) : scaledSquareSum(y, deviations.exponent);
             regressionSquares = scaledSquareSum(e, deviations.exponent);
         }
         const double MSR = (SST - regressionSquares) / (k - 1);
         const double MSE = regressionSquares / df;
-        F = SSE / df < 1e-12 ? 1e12 : MSR / MSE;
+        if (exactFit) {
+            // Nothing to explain (a constant dependent series) gives 0.
+            const double explained = std::sqrt(std::fmax(SST, 0.0) / n);
+            F = std::isfinite(explained) && explained <= floor ? 0.0 : 1.0 / kEps;
+        } else {
+            F = MSR / MSE;
+        }
     }
 
     // 7. Future design matrix.
@@ -383,19 +648,29 @@ void MatrixForecastMultipleRegression::run(Matrix& matrix)
     {
         Series& ys = matrix.series(dep);
         const std::int32_t oldCount = ys.numObservations();
-        double previous = 0.0;
+        // The lag of the first forecast period is the last known value of
+        // the dependent series; each later period's is the forecast before
+        // it. The lag series keeps the value used as its forecast.
+        double previous = ys.observation(last).value;
         for (std::int32_t j = 0; j < h; ++j) {
-            if (j > 0 && lagRow >= 0)
+            if (lagRow >= 0) {
                 Xf(lagRow, j) = previous;
+                Observation& lagged = matrix.series(laggedDependentSeries).observation(last + j + 1);
+                lagged.storedResults.store(QD_FORECAST, previous);
+            }
             double yhat = 0.0;
-            for (std::int32_t r = 0; r < p; ++r)
-                yhat += Xf(r, j) * b(r, 0);
             double q = 0.0;
-            for (std::int32_t r = 0; r < p; ++r) {
-                double vx = 0.0;
-                for (std::int32_t c = 0; c < p; ++c)
-                    vx += V(r, c) * Xf(c, j);
-                q += Xf(r, j) * vx;
+            if (plain) {
+                for (std::int32_t r = 0; r < p; ++r)
+                    yhat += Xf(r, j) * b(r, 0);
+                for (std::int32_t r = 0; r < p; ++r) {
+                    double vx = 0.0;
+                    for (std::int32_t c = 0; c < p; ++c)
+                        vx += V(r, c) * Xf(c, j);
+                    q += Xf(r, j) * vx;
+                }
+            } else {
+                yhat = scaledPrediction(scaled, scaledSolution, [&](std::int32_t r) { return Xf(r, j); }, &q);
             }
             const double halfWidth = std::sqrt(1.0 + q) * factor;
             storeRegressionValue(ys, last + j + 1, oldCount, QD_MULTIPLE_REGRESSION, yhat);

@@ -9,6 +9,7 @@
 #include "Matrix/QuantityTypes.h"
 #include "MatrixCompute/MatrixForecastMultipleRegression.h"
 #include "MatrixCompute/MatrixForecastStepwise.h"
+#include "SeriesCompute/FitCriteria.h"
 #include "SeriesCompute/SeriesCompute.h"
 #include "SeriesCompute/SeriesStatistics.h"
 
@@ -225,7 +226,8 @@ void MatrixForecastPolynomialRegression::fitDegrees(Matrix& matrix, PolynomialTe
             // The sums of squares cover the history range, so its length
             // is the number of observations of the test.
             const double F = ((sse1 - sse2) / q) / (sse2 / (n - p - 1.0));
-            if (sse2 > 1e-9 && F > partialF) {
+            // An exact fit (relative to the dependent values) ends the search.
+            if (!isExactFit(sse2, n, largestMagnitude(ys, last, n)) && F > partialF) {
                 sse1 = sse2;
                 continue;
             }

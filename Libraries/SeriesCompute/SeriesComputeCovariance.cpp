@@ -5,6 +5,7 @@
 
 #include "Matrix/MVRBaseException.h"
 #include "Matrix/QuantityTypes.h"
+#include "SeriesCompute/FitCriteria.h"
 #include "SeriesCompute/SeriesStatistics.h"
 #include "SeriesCompute/SharedRoutines.h"
 
@@ -12,6 +13,10 @@ namespace qd {
 
 namespace {
 const char* const QD_SOURCE_PATH = "Libraries\\SeriesCompute\\SeriesComputeCovariance";
+
+// Below this product of the deviations (values near the smallest doubles)
+// the correlation comes from the scaled deviations.
+const double kSmallestPlainProduct = 0x1p-900;
 
 // The sum of the products of the scaled deviations of the two ranges.
 double scaledCrossSum(const ScaledDeviations& a, const ScaledDeviations& b, std::int32_t first, std::int32_t last)
@@ -67,6 +72,18 @@ double covarianceValue(Series& a, Series& b, std::int32_t last, std::int32_t cou
     return unscaled(scaledCrossSum(da, db, first, last) / (count - 1), da.exponent + db.exponent);
 }
 
+// Whether the deviations of the range are within rounding of its values'
+// magnitude: their root mean square at most kExactFitFraction of the largest
+// magnitude, both on the values scaled by a power of two (so that neither
+// overflows nor underflows).
+bool negligibleDeviation(const ScaledDeviations& d, std::int32_t first, std::int32_t count)
+{
+    double largest = 0.0;
+    for (std::int32_t i = first; i < first + count; ++i)
+        largest = std::fmax(largest, std::fabs(d(i) + d.mean));
+    return !(std::sqrt(d.powerSum(2) / (count - 1)) > kExactFitFraction * largest);
+}
+
 }  // namespace
 
 double SeriesComputeCovariance(Series& a, Series& b, std::int32_t last, std::int32_t count)
@@ -87,15 +104,17 @@ double correlation(Series& a, Series& b, std::int32_t last, std::int32_t count)
     // by range, so a value cached for another range is not reused).
     const double sa = standardDeviation(a, last, count);
     const double sb = standardDeviation(b, last, count);
-    if (std::fabs(sa) < 1e-9 || std::fabs(sb) < 1e-9)
-        return 0.0;
-    const double product = sa * sb;
-    if (std::isfinite(c) && std::isfinite(product))
-        return c / product;
-    // A ratio free of scale: the same on the scaled deviations.
+    // A series without variation (its deviation within rounding of its
+    // values' magnitude) correlates with nothing.
     const std::int32_t first = last - count + 1;
     const ScaledDeviations da(a.values(0), first, count);
     const ScaledDeviations db(b.values(0), first, count);
+    if (negligibleDeviation(da, first, count) || negligibleDeviation(db, first, count))
+        return 0.0;
+    const double product = sa * sb;
+    if (std::isfinite(c) && std::isfinite(product) && product > kSmallestPlainProduct)
+        return c / product;
+    // A ratio free of scale: the same on the scaled deviations.
     return scaledCrossSum(da, db, first, last) / (std::sqrt(da.powerSum(2)) * std::sqrt(db.powerSum(2)));
 }
 

@@ -14,7 +14,9 @@ double computeRSquare(Series& series, std::int32_t last, std::int32_t count)
     const double sse = sumSquaredError(series, last, count);
     const double ssd = sumSquaredDeviation(series, last, count);
     double r2 = 0.0;
-    if (!(ssd < 1e-6)) {
+    // Values without variation (relative to their magnitude) leave nothing
+    // to explain.
+    if (!isExactFit(ssd, count, largestMagnitude(series, last, count))) {
         r2 = 1.0 - sse / ssd;
         if (r2 < 0.0)
             r2 = 0.0;

@@ -33,7 +33,8 @@ double computeTrackingSignal(Series& series, std::int32_t last, std::int32_t cou
             return 0.0;
         }
     }
-    if (a < 1e-12)
+    // Errors within rounding of the values' magnitude (an exact fit) give 0.
+    if (!(a > kExactFitFraction * largestMagnitude(series, last, count)))
         return 0.0;
     return e / a;
 }

@@ -1,5 +1,7 @@
 #include "SeriesCompute/SeriesForecastBassModel.h"
 
+#include <cmath>
+
 #include "Matrix/MVRBaseException.h"
 #include "SeriesCompute/SeriesStatistics.h"
 
@@ -26,12 +28,22 @@ std::int32_t SeriesForecastBassModel::compute(Series& series, std::int32_t flag)
     checkSeriesRange(series, last, count, 1);
     if (numPeriodsToForecast < 0)
         qdThrow(QD_SOURCE_PATH, 66, ErrorCode::IllegalForecastPeriods);
-    if (qbar == 0.0)
+    if (qbar == 0.0 || !std::isfinite(qbar))
         qdThrow(QD_SOURCE_PATH, 69, ErrorCode::IllegalBassQbar);
+    // p and r have no code of their own: a value that is not a number is
+    // refused as the non-finite values are.
+    if (!std::isfinite(p) || !std::isfinite(r))
+        qdThrow(QD_SOURCE_PATH, 70, ErrorCode::DividedByZero);
     double* forecasts = series.forecastValues(numPeriodsToForecast);
     double Q = 0.0;
     for (std::int32_t t = last - count + 1; t <= last + numPeriodsToForecast; ++t) {
         Q = Q + (p + r * Q / qbar) * (qbar - Q);
+        // A curve that leaves the doubles (p or r far outside their usual
+        // range) stores nothing.
+        if (!std::isfinite(Q)) {
+            series.valueCache.setForecastsDirty(true);
+            qdThrow(QD_SOURCE_PATH, 74, ErrorCode::DividedByZero);
+        }
         forecasts[t] = Q;
     }
     series.storeForecasts(QD_BASS_MODEL, last - count + 1, last + numPeriodsToForecast, false);

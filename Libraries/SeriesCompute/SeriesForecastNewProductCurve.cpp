@@ -38,7 +38,37 @@ std::int32_t methodCodeOf(std::int32_t curveType)
     }
 }
 
+// Magnitudes whose squares a double holds with every digit.
+const double kPlainLargest = std::ldexp(1.0, 256);
+const double kPlainSmallest = std::ldexp(1.0, -256);
+
 }  // namespace
+
+std::int32_t curveErrorExponent(Series& series, std::int32_t last, std::int32_t count)
+{
+    const double largest = std::fmax(std::fabs(minimumOfValues(series, last, count)),
+                                     std::fabs(maximumOfValues(series, last, count)));
+    if (!(largest > kPlainLargest || (largest > 0.0 && largest < kPlainSmallest)))
+        return 0;
+    int exponent = 0;
+    std::frexp(largest, &exponent);
+    return exponent;
+}
+
+double curveErrorSquares(Series& series, std::int32_t last, std::int32_t count)
+{
+    const std::int32_t exponent = curveErrorExponent(series, last, count);
+    if (exponent == 0)
+        return sumSquaredError(series, last, count);
+    const double* values = series.values(0);
+    const double* forecasts = series.forecastValues(0);
+    double sum = 0.0;
+    for (std::int32_t i = last - count + 1; i <= last; ++i) {
+        const double e = std::ldexp(values[i], -exponent) - std::ldexp(forecasts[i], -exponent);
+        sum += e * e;
+    }
+    return sum;
+}
 
 SeriesForecastNewProductCurve::SeriesForecastNewProductCurve(std::int32_t observationNumber,
                                                              std::int32_t numHistoricalValues,
@@ -141,6 +171,11 @@ void SeriesForecastNewProductCurve::run(Series& series, std::int32_t last, std::
         spread = 1.0;
     floor_ = minValue == -3.0 ? (low >= 0.0 ? 0.0 : low - 0.99 * spread) : minValue;
     ceiling_ = maxValue == -3.0 ? high + 10.0 * spread : maxValue;
+    // Bounds beyond the doubles (values near the largest ones) leave no
+    // curve to fit.
+    if (!std::isfinite(floor_) || !std::isfinite(ceiling_) || !std::isfinite(spread))
+        qdThrow(QD_SOURCE_PATH, __LINE__, ErrorCode::DividedByZero);
+    errorExponent_ = curveErrorExponent(series, last, count);
 
     const std::int32_t extra = static_cast<std::int32_t>(std::max<std::int64_t>(0, last + 1 + h - series.numObservations()));
     values_ = series.values(extra);
@@ -150,15 +185,18 @@ void SeriesForecastNewProductCurve::run(Series& series, std::int32_t last, std::
 
     if (MinMaxType == QD_CURVE_MAXIMUM_OPTIMIZED) {
         fittedParameter = kCeilingParameter;
-        double lo = high - 0.1 * spread;
-        double hi = ceiling_;
+        // The search runs on the ceiling divided by 2^errorExponent_ (the
+        // same numbers for ordinary data), so that the minimiser sees the
+        // same interval in every unit.
+        double lo = std::ldexp(high - 0.1 * spread, -errorExponent_);
+        double hi = std::ldexp(ceiling_, -errorExponent_);
         // A given ceiling below the search's lower end: search the same
         // interval the right way round.
         if (lo > hi)
             std::swap(lo, hi);
-        double ceiling = ceiling_;
+        double ceiling = std::ldexp(ceiling_, -errorExponent_);
         minimizeOverInterval(*this, lo, hi, kCeilingTolerance, ceiling);
-        ceiling_ = ceiling;
+        ceiling_ = std::ldexp(ceiling, errorExponent_);
     }
     fitPass();
 
@@ -218,7 +256,7 @@ double SeriesForecastNewProductCurve::fitPass()
     for (std::int32_t k = 0; k < count_; ++k) {
         const double f = curve(regressors_[static_cast<std::size_t>(k)]);
         forecasts_[first_ + k] = f;
-        const double e = f - values_[first_ + k];
+        const double e = std::ldexp(f, -errorExponent_) - std::ldexp(values_[first_ + k], -errorExponent_);
         sse += e * e;
     }
     for (std::int32_t k = count_; k < count_ + periods_; ++k)
@@ -234,7 +272,7 @@ double SeriesForecastNewProductCurve::evaluate(double x)
     const double ceiling = ceiling_;
     periods_ = 0;
     if (fittedParameter == kCeilingParameter)
-        ceiling_ = x;
+        ceiling_ = std::ldexp(x, errorExponent_);
     double sse = 0.0;
     try {
         sse = fitPass();

@@ -75,14 +75,14 @@ std::int32_t SeriesForecastNewProductOptimizedCurve::compute(Series& series, std
         if (curveType == QD_NP_PROBIT_CURVE) {
             try {
                 runForecast(series, trial);
-                sum = sumSquaredError(series, last, count);
+                sum = curveErrorSquares(series, last, count);
             } catch (...) {
                 rethrowOutOfMemory();
                 sum = bestSum + 1.0;
             }
         } else {
             runForecast(series, trial);
-            sum = sumSquaredError(series, last, count);
+            sum = curveErrorSquares(series, last, count);
         }
         if (best == 0 || sum < bestSum) {
             best = curveType;

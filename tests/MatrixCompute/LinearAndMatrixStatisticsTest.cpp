@@ -155,6 +155,28 @@ TEST(MatrixStatistics, TablesOfIdenticalNegatedAndConstantSeries)
         EXPECT_EQ(cell(m, QD_CORRELATION_COEFFICIENT, 3, j), 0.0);
 }
 
+TEST(MatrixStatistics, CorrelationWhateverTheUnit)
+{
+    // 2, 3, 4 against 4, 9, 16 (see below): 6 / sqrt(109 / 3), at every
+    // scale of the first series; a constant series correlates 0 at every
+    // scale, also when its mean is not exactly its value.
+    const double expected = 6.0 / std::sqrt(109.0 / 3.0);
+    for (const double factor : {1.0, 1e-12, 1e-200, 1e12}) {
+        SCOPED_TRACE(factor);
+        Matrix m;
+        m.addSeries(makeSeries({2.0 * factor, 3.0 * factor, 4.0 * factor}, 0));
+        m.addSeries(makeSeries({4.0, 9.0, 16.0}, 0));
+        m.addSeries(makeSeries({33333333.33 * factor, 33333333.33 * factor, 33333333.33 * factor,
+                                33333333.33 * factor, 33333333.33 * factor}, 0));
+        qd::MatrixComputeCorrelationCoefficientMatrix correlation(QD_LAST, 3);
+        runTable(correlation, m);
+        EXPECT_NEAR(cell(m, QD_CORRELATION_COEFFICIENT, 0, 1), expected, 1e-14);
+        EXPECT_NEAR(cell(m, QD_CORRELATION_COEFFICIENT, 0, 0), 1.0, 1e-14);
+        for (std::int32_t j = 0; j < 3; ++j)
+            EXPECT_EQ(cell(m, QD_CORRELATION_COEFFICIENT, 2, j), 0.0);
+    }
+}
+
 TEST(MatrixStatistics, RangesAndErrors)
 {
     {

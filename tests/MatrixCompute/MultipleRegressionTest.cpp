@@ -284,14 +284,19 @@ TEST(MultipleRegression, RegressionLineIsTheRegressionsOwnCoefficients)
         {"two points on a line", {0.0, 1.0}, {1.0, 3.0}, 3146},
         {"negative and mixed signs", {-3, -2, -1, 0, 1, 2}, {-0.0, 1e-300, -2.5, 4.0, 1e5, -7.0}, 0},
         {"huge values", {1, 2, 3, 4}, {1e300, -1e300, 1.5e300, 0.0}, 0},
-        {"not a number in y", {0, 1, 2, 3}, {1.0, nan, 2.0, 3.0}, 0},
+        // Values that are not finite are refused as such.
+        {"not a number in y", {0, 1, 2, 3}, {1.0, nan, 2.0, 3.0}, 3004},
         {"a constant regressor", {3, 3, 3, 3}, {1, 2, 3, 4}, 3025},
-        // The determinant is about 50, far above its tolerance; the
-        // condition estimate alone declares the system singular.
-        {"near-collinear at a large offset", {1e7, 1e7 + 1, 1e7 + 2, 1e7 + 3, 1e7 + 4}, {1, 2, 3, 4, 6}, 3025},
-        {"a determinant below the tolerance", {0, 1e-6, 2e-6, 3e-6}, {1, 2, 3, 5}, 3025},
-        {"an infinite regressor", {0, 1, inf, 3}, {1, 2, 3, 4}, 3025},
-        {"not a number in x", {0, nan, 2, 3}, {1, 2, 3, 4}, 3025},
+        {"a constant regressor of a small unit", {3e-9, 3e-9, 3e-9, 3e-9}, {1, 2, 3, 4}, 3025},
+        {"a regressor constant but for rounding", {0.1, 0.1, 0.1, 0.1, 0.1}, {1, 2, 3, 4, 6}, 3025},
+        // The plain equations fail their test (the condition estimate at a
+        // large offset, the determinant at a small unit); the centred and
+        // scaled columns fit them.
+        {"a regressor at a large offset", {1e7, 1e7 + 1, 1e7 + 2, 1e7 + 3, 1e7 + 4}, {1, 2, 3, 4, 6}, 0},
+        {"calendar years", {1990, 1991, 1992, 1993, 1994, 1995}, {10.5, 11.0, 12.5, 12.0, 14.0, 15.5}, 0},
+        {"a determinant below the tolerance", {0, 1e-6, 2e-6, 3e-6}, {1, 2, 3, 5}, 0},
+        {"an infinite regressor", {0, 1, inf, 3}, {1, 2, 3, 4}, 3004},
+        {"not a number in x", {0, nan, 2, 3}, {1, 2, 3, 4}, 3004},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

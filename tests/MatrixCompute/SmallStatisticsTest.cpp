@@ -225,6 +225,25 @@ TEST(SimpleForecasts, AverageBassAndLagged)
     EXPECT_NEAR(forecastOf(bass, 1), 7.0158, 1e-13);
     qd::SeriesForecastBassModel noMarket(QD_LAST, QD_ALL, 0, 0.03, 0.38, 0.0);
     EXPECT_EQ(codeOf([&] { runForecastOn(noMarket, bass); }), 3150);
+    // Arguments that are not numbers, and a curve that leaves the doubles,
+    // store nothing.
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct BassCase {
+        double p, r, qbar;
+        std::int32_t code;
+    };
+    for (const BassCase& c : {BassCase{nan, 0.38, 100.0, 3004}, BassCase{inf, 0.38, 100.0, 3004},
+                              BassCase{0.03, nan, 100.0, 3004}, BassCase{0.03, -inf, 100.0, 3004},
+                              BassCase{0.03, 0.38, nan, 3150}, BassCase{0.03, 0.38, inf, 3150},
+                              BassCase{0.03, 0.38, -inf, 3150}, BassCase{1e200, 1e200, 1e300, 3004}}) {
+        SCOPED_TRACE(std::to_string(c.p) + " " + std::to_string(c.r) + " " + std::to_string(c.qbar));
+        Series fresh = makeSeries({1, 1, 1}, 0);
+        qd::SeriesForecastBassModel bad(QD_LAST, QD_ALL, 2, c.p, c.r, c.qbar);
+        EXPECT_EQ(codeOf([&] { runForecastOn(bad, fresh); }), c.code);
+        EXPECT_EQ(fresh.numObservations(), 3);
+        EXPECT_EQ(fresh.observation(0).storedResults.count(-1), 0);
+    }
 
     struct LagCase {
         std::int32_t lag;

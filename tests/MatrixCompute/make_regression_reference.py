@@ -12,7 +12,7 @@ Run:  python3 make_regression_reference.py > RegressionReference.inc
 from fractions import Fraction as Q
 import mpmath as mp
 
-from exact_ols import inverse
+from exact_ols import M, inverse, t_cdf
 
 mp.mp.dps = 50
 
@@ -30,20 +30,6 @@ def solve(a, rhs):
     """Exact inverse of a and a^-1 rhs."""
     inv = inverse(a)
     return inv, [sum(inv[i][j] * rhs[j] for j in range(len(a))) for i in range(len(a))]
-
-
-def M(v):
-    """A rational (or anything mpmath takes) as an mpmath number."""
-    if isinstance(v, Q):
-        return mp.mpf(v.numerator) / v.denominator
-    return mp.mpf(v)
-
-
-def t_cdf(t, df):
-    t = mp.mpf(t)
-    x = df / (df + t * t)
-    tail = mp.betainc(df / 2, mp.mpf(1) / 2, 0, x, regularized=True) / 2
-    return 1 - tail if t >= 0 else tail
 
 
 def t_inverse(p, df):
@@ -69,8 +55,11 @@ def fit(const):
     off = 1 if const else 0
     elast = [b[off + i] * means[i] / ybar for i in range(2)]
     sst = sum((v - ybar) ** 2 for v in y)
+    # The F statistic's total sum of squares: about the mean with the
+    # constant term, about zero without it.
+    sst_f = sst if const else sum(v * v for v in y)
     k = 3
-    F = ((sst - sse) / (k - 1)) / (sse / df)
+    F = ((sst_f - sse) / (k - 1)) / (sse / df)
     tcrit = t_inverse(M((LEVEL + 1) / 2), df)
     fc, hw = [], []
     for j in range(H):

@@ -58,6 +58,48 @@ TEST(FitCriteria, InformationCriteria)
     EXPECT_MVR_CODE(computeAIC(s, 10, 1, 1, -1.0), 3006);
 }
 
+TEST(FitCriteria, CriteriaWhateverTheUnit)
+{
+    // The errors of tenWithSse20 times a factor f: SSE 20 f^2, so the
+    // criteria are 10 (ln 6.283185307 + 1 + ln(2 f^2)) + 2k (k ln 10),
+    // not the exact-fit 0 at small scales. An exact fit stays 0 at every
+    // scale.
+    for (const double f : {1.0, 1e-6, 1e-12, 1e-100, 1e6}) {
+        SCOPED_TRACE(f);
+        Series s;
+        Series exact;
+        for (std::int32_t i = 0; i < 10; ++i) {
+            s.addObservation((10.0 + i) * f, QD_SUPPLIED, FdCString());
+            s.observation(i).storedResults.store(QD_FORECAST,
+                                                 (10.0 + i + (i % 2 ? 1.0 : -1.0) * std::sqrt(2.0)) * f);
+            exact.addObservation((10.0 + i) * f, QD_SUPPLIED, FdCString());
+            exact.observation(i).storedResults.store(QD_FORECAST, (10.0 + i) * f);
+        }
+        s.setDirty(true, true);
+        exact.setDirty(true, true);
+        const double shift = 20.0 * std::log(f);
+        EXPECT_NEAR(computeAIC(s, QD_LAST, QD_ALL, 2, -1.0), 39.310242469407086 + shift, 1e-9);
+        EXPECT_NEAR(computeBIC(s, QD_LAST, QD_ALL, 2, -1.0), 39.91541265539518 + shift, 1e-9);
+        EXPECT_EQ(computeAIC(exact, QD_LAST, QD_ALL, 2, -1.0), 0.0);
+        EXPECT_EQ(computeBIC(exact, QD_LAST, QD_ALL, 2, -1.0), 0.0);
+        // R square 1 - 20 / 82.5 (the deviations of 10 .. 19 square to
+        // 82.5); the exact fit's is 1.
+        EXPECT_NEAR(computeRSquare(s, QD_LAST, QD_ALL), 1.0 - 20.0 / 82.5, 1e-12);
+        EXPECT_NEAR(computeRSquare(exact, QD_LAST, QD_ALL), 1.0, 1e-15);
+        // Errors all +0.5 f: tracking signal 1 of both types; none for the
+        // exact fit.
+        Series biased;
+        for (std::int32_t i = 0; i < 10; ++i) {
+            biased.addObservation((10.0 + i) * f, QD_SUPPLIED, FdCString());
+            biased.observation(i).storedResults.store(QD_FORECAST, (10.0 + i) * f - 0.5 * f);
+        }
+        biased.setDirty(true, true);
+        EXPECT_NEAR(computeTrackingSignal(biased, QD_LAST, QD_ALL, 2, 0.125), 1.0, 1e-12);
+        EXPECT_NEAR(computeTrackingSignal(biased, QD_LAST, QD_ALL, 1, 0.125), 1.0, 1e-12);
+        EXPECT_EQ(computeTrackingSignal(exact, QD_LAST, QD_ALL, 2, 0.125), 0.0);
+    }
+}
+
 TEST(FitCriteria, TrackingSignal)
 {
     Series s;

@@ -169,7 +169,7 @@ const Case<SeriesForecast> kForecasts[] = {
     {"linear regression, given line", forecast<SeriesForecastLinearRegression>(-2, -1, 2, true, 0.0, true, 1.5,
                                                                                 2.0)},
     {"average", forecast<SeriesForecastAverage>(-2, -1, 2)},
-    {"Bass", forecast<SeriesForecastBassModel>(-2, -1, 2, -3.0, -3.0, -3.0)},
+    {"Bass", forecast<SeriesForecastBassModel>(-2, -1, 2, 0.03, 0.38, 100.0)},
     {"lagged forecast", forecast<SeriesForecastLaggedForecast>(0, 2, 3)},
     {"Box-Jenkins", forecast<SeriesForecastBoxJenkinsNew>(-2, -1, 2, -3, -3, -3, -3, -3, -3, -3, 0, true, 2)},
     {"Box-Jenkins, detected season", forecast<SeriesForecastBoxJenkinsNew>(-2, -1, 2, -3, -3, -3, -3, -3, -3, -3, -3,

@@ -68,11 +68,10 @@ TEST(NewProductCurve, FixedBoundsMatchReference)
     expectRelative(fitted(s, n + 2), kCurveCases[0].forecast[n + 2], 1e-9, "last forecast");
 }
 
-// The ceiling search uses a relative tolerance: data in another unit gives
-// the same curve in that unit.
-TEST(NewProductCurve, SameCurveWhateverTheUnit)
+// Each curve, with the ceiling optimised, on the data in each unit: the
+// same curve in that unit.
+void expectSameCurveInUnits(const std::vector<double>& units)
 {
-    const double units[] = {1e-3, 7.0, 1e3, 1e6};
     for (std::int32_t curve = 1; curve <= 3; ++curve) {
         Series base;
         fillSeries(base, curveData());
@@ -93,6 +92,38 @@ TEST(NewProductCurve, SameCurveWhateverTheUnit)
             for (std::int32_t i = 0; i < base.numObservations(); ++i)
                 expectRelative(fitted(s, i) / unit, fitted(base, i), 1e-8, std::to_string(i));
         }
+    }
+}
+
+// The ceiling search uses a relative tolerance: data in another unit gives
+// the same curve in that unit.
+TEST(NewProductCurve, SameCurveWhateverTheUnit)
+{
+    expectSameCurveInUnits({1e-3, 7.0, 1e3, 1e6});
+}
+
+// Units whose squares leave the doubles (beyond about 1e154 or below about
+// 1e-154): the same curve as well, and the same choice of the optimised
+// curve.
+TEST(NewProductCurve, SameCurveAtExtremeUnits)
+{
+    const std::vector<double> units{1e-300, 1e-200, 1e200, 1e300};
+    expectSameCurveInUnits(units);
+    Series base;
+    fillSeries(base, curveData());
+    SeriesForecastNewProductOptimizedCurve o0(QD_LAST, QD_ALL, 2, -3.0, -3.0, QD_CURVE_MAXIMUM_OPTIMIZED);
+    applyForecast(base, o0);
+    for (double unit : units) {
+        SCOPED_TRACE("optimised, unit " + std::to_string(unit));
+        std::vector<double> scaled = curveData();
+        for (double& v : scaled)
+            v *= unit;
+        Series s;
+        fillSeries(s, scaled);
+        SeriesForecastNewProductOptimizedCurve o(QD_LAST, QD_ALL, 2, -3.0, -3.0, QD_CURVE_MAXIMUM_OPTIMIZED);
+        applyForecast(s, o);
+        EXPECT_EQ(o.chosenCurve, o0.chosenCurve);
+        expectRelative(s.storedResults.value(QD_ALPHA) / unit, base.storedResults.value(QD_ALPHA), 1e-8, "a");
     }
 }
 
