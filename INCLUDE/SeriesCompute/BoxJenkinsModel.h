@@ -142,6 +142,11 @@ private:
     // the next (their contents are set afresh by every backcast).
     mutable std::vector<double> reversed_;
     mutable std::vector<double> reversedPredictions_;
+    // A fit on values too large or too small for their squared errors ran
+    // on the values times 2^-searchScale_ (0 when it did not), and its sum
+    // of squares on that scale is scaledResidualSumOfSquares_.
+    std::int32_t searchScale_ = 0;
+    double scaledResidualSumOfSquares_ = 0.0;
 };
 
 }  // namespace qd

@@ -50,6 +50,11 @@ public:
     std::int32_t S;
     bool ForceThrough;
     std::int32_t Transform;
+
+private:
+    // Refuses given orders that a window of W values (seasonal length
+    // `season`, 0 when none is known) cannot estimate.
+    void checkOrdersFitWindow(std::int32_t W, std::int64_t season) const;
 };
 
 }  // namespace qd

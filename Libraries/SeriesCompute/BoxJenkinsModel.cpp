@@ -124,7 +124,9 @@ BoxJenkinsModel::BoxJenkinsModel(const BoxJenkinsModel& other)
       arCoefficients(other.arCoefficients),
       maCoefficients(other.maCoefficients),
       seasonalArCoefficients(other.seasonalArCoefficients),
-      seasonalMaCoefficients(other.seasonalMaCoefficients)
+      seasonalMaCoefficients(other.seasonalMaCoefficients),
+      searchScale_(other.searchScale_),
+      scaledResidualSumOfSquares_(other.scaledResidualSumOfSquares_)
 {
 }
 
@@ -162,6 +164,8 @@ void BoxJenkinsModel::swap(BoxJenkinsModel& other) noexcept
     maCoefficients.swap(other.maCoefficients);
     seasonalArCoefficients.swap(other.seasonalArCoefficients);
     seasonalMaCoefficients.swap(other.seasonalMaCoefficients);
+    std::swap(searchScale_, other.searchScale_);
+    std::swap(scaledResidualSumOfSquares_, other.scaledResidualSumOfSquares_);
 }
 
 double BoxJenkinsModel::arCoefficient(std::int32_t i) const { return coefficient(arCoefficients, i); }
@@ -374,6 +378,24 @@ void BoxJenkinsModel::fit(Series& series)
         values[static_cast<std::size_t>(i)] = series.observation(i).value;
     predictions.assign(values.size(), 0.0);
 
+    // Squared errors of values beyond 2^400 could overflow, and those of
+    // values below 2^-400 underflow, so that every trial would score the
+    // same. The search then runs on the values times 2^-scale, the power of
+    // two that brings the largest below 1: exact, so that every trial ranks
+    // as it would in exact arithmetic, with the same minimum. Other values
+    // are searched as they are.
+    std::int32_t scale = 0;
+    {
+        double largest = 0.0;
+        for (double v : values)
+            largest = std::fmax(largest, std::fabs(v));
+        if (largest > 0x1p400 || (largest > 0.0 && largest < 0x1p-400)) {
+            std::frexp(largest, &scale);
+            for (double& v : values)
+                v = std::ldexp(v, -scale);
+        }
+    }
+
     // The coordinates in visiting order; each coefficient but the last of
     // its group is bounded by the next one.
     std::vector<double>* groups[4] = {&arCoefficients, &maCoefficients, &seasonalArCoefficients,
@@ -390,9 +412,9 @@ void BoxJenkinsModel::fit(Series& series)
     double meanLow = 0.0;
     double meanHigh = 0.0;
     if (hasConstant) {
-        processMean = checkedMean(series, QD_LAST, QD_ALL);
-        meanLow = minimumOfValues(series, QD_LAST, QD_ALL);
-        meanHigh = maximumOfValues(series, QD_LAST, QD_ALL);
+        processMean = std::ldexp(checkedMean(series, QD_LAST, QD_ALL), -scale);
+        meanLow = std::ldexp(minimumOfValues(series, QD_LAST, QD_ALL), -scale);
+        meanHigh = std::ldexp(maximumOfValues(series, QD_LAST, QD_ALL), -scale);
         parameters.addParameter(processMean);
     }
 
@@ -446,10 +468,14 @@ void BoxJenkinsModel::fit(Series& series)
             previous = sse + 1.0;
             continue;
         }
-        if (std::fabs(sse - previous) <= kStopChange)
+        // The change is judged in the data's own unit.
+        if (std::ldexp(std::fabs(sse - previous), 2 * scale) <= kStopChange)
             break;
     }
-    residualSumOfSquares = sse;
+    processMean = std::ldexp(processMean, scale);
+    searchScale_ = scale;
+    scaledResidualSumOfSquares_ = sse;
+    residualSumOfSquares = std::ldexp(sse, 2 * scale);
 }
 
 std::int32_t BoxJenkinsModel::compute(Series& series, std::int32_t flag)
@@ -507,7 +533,15 @@ void BoxJenkinsModel::diagnose(Series& series)
         // run Box-Jenkins on this data set."
         qdThrow(QD_SOURCE_PATH, 441, ErrorCode::LagsExceedHistory);
     }
-    bic = computeBIC(series, lastIndex, numHistoricalValues, k, residualSumOfSquares);
+    if (searchScale_ == 0) {
+        bic = computeBIC(series, lastIndex, numHistoricalValues, k, residualSumOfSquares);
+    } else {
+        // The criterion of the scaled sum, whose logarithm differs from the
+        // true one by 2 scale ln 2 per value: the true criterion, though the
+        // sum itself may be beyond a double.
+        bic = computeBIC(series, lastIndex, numHistoricalValues, k, scaledResidualSumOfSquares_) +
+              numHistoricalValues * (2.0 * searchScale_ * std::log(2.0));
+    }
     score.ljungBoxQ = ljungBoxQ;
     score.bic = bic;
     score.numParameters = k;

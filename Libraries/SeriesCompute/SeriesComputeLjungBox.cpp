@@ -3,7 +3,6 @@
 #include "Matrix/MVRBaseException.h"
 #include "Matrix/Observation.h"
 #include "Matrix/SeriesRange.h"
-#include "SeriesCompute/ObservationComputeError.h"
 #include "SeriesCompute/SharedRoutines.h"
 
 namespace qd {
@@ -19,14 +18,15 @@ double ljungBox(Series& series, std::int32_t last, std::int32_t count, std::int3
     checkSeriesRange(series, last, count, 1);
     Series residuals(count > 0 ? count : 0);
     for (std::int64_t i = static_cast<std::int64_t>(last) - count + 1; i <= last; ++i) {
-        // The residual is the observation's forecast error, as the error
-        // measures take it: 0.0 for an observation that holds no forecast.
-        // (Counting such an observation with forecast 0.0, so that a series
-        // without any forecasts has residuals equal to its values, is the
-        // other way to read the rule; this routine does not follow it. A
-        // series without forecasts has all residuals 0.0 and Q = 0.)
-        residuals.addObservation(observationError(series.observation(static_cast<std::int32_t>(i))), QD_SUPPLIED,
-                                 FdCString());
+        // The residual is the actual value less the observation's stored
+        // forecast. An observation without one has nothing forecast: its
+        // residual is its whole value, so that a series without forecasts
+        // is tested as it stands.
+        const Observation& o = series.observation(static_cast<std::int32_t>(i));
+        double forecast = 0.0;
+        if (o.storedResults.lookup(QD_FORECAST, forecast) != QD_QUANTITY_FOUND)
+            forecast = 0.0;
+        residuals.addObservation(o.value - forecast, QD_SUPPLIED, FdCString());
     }
     Series r(numLagValues > 0 ? numLagValues : 0);
     autocorrelationsToSeries(residuals, r, QD_LAST, QD_ALL, numLagValues);
@@ -56,7 +56,8 @@ double chiSquareCritical95(std::int32_t degreesOfFreedom)
 
 double SeriesComputeLjungBox::compute(Series& series)
 {
-    return ljungBox(series, last, count, numLagValues);
+    // Residuals beyond the range of a double have no statistic to store.
+    return finiteResult(ljungBox(series, last, count, numLagValues), QD_SOURCE_PATH, __LINE__);
 }
 
 }  // namespace qd

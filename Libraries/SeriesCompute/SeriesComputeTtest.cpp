@@ -109,8 +109,9 @@ double SeriesComputeTtest::compute(Series& series)
     const std::int64_t maSpan = q + static_cast<std::int64_t>(S) * Q;
     const std::int64_t t0 = arSpan > maSpan ? arSpan : maSpan;
     const std::int64_t rows = m - t0;
-    const std::int64_t K = static_cast<std::int64_t>(p) + q + P + Q + static_cast<std::int64_t>(p) * P +
-                           static_cast<std::int64_t>(q) * Q + c;
+    // The moving-average side has one column per coefficient: the product
+    // terms theta(j) x Theta(J) are not coefficients of their own there.
+    const std::int64_t K = static_cast<std::int64_t>(p) + q + P + Q + static_cast<std::int64_t>(p) * P + c;
     if (K <= 0 || rows <= 0 || rows < K)
         qdThrow(QD_SOURCE_PATH, 150, ErrorCode::InsufficientDataForTtest);
 
@@ -142,30 +143,70 @@ double SeriesComputeTtest::compute(Series& series)
         sse += a[k] * a[k];
     }
 
-    // 5. The design matrix, one row per t = t0 .. m - 1.
+    // 5. The design matrix, one row per t = t0 .. m - 1. A column is the
+    // derivative of the one-step prediction with respect to its coefficient.
+    // The autoregressive side takes it without the moving-average feedback:
+    // the lagged values themselves. The moving-average side takes the whole
+    // derivative, feedback included: with a(t) = w(t) + sum of c(L) a(t - L)
+    // over the lags L of the moving-average operator (c(j) = theta(j),
+    // c(S J) = Theta(J), c(S J + j) = -theta(j) Theta(J)), the residual's
+    // derivative with respect to theta(j) is v(t - j) - sum over J of
+    // Theta(J) v(t - S J - j), and with respect to Theta(J) it is
+    // v(t - S J) - sum over j of theta(j) v(t - S J - j), where v is a passed
+    // through the inverse operator: v(k) = a(k) + sum of c(L) v(k - L),
+    // v = 0 before the first residual.
+    std::vector<double> v(static_cast<std::size_t>(m), 0.0);
+    {
+        struct Lag {
+            std::int64_t lag;
+            double c;
+        };
+        std::vector<Lag> lags;
+        for (std::int32_t j = 1; j <= q; ++j)
+            lags.push_back({j, model.maCoefficient(j - 1)});
+        for (std::int32_t J = 1; J <= Q; ++J)
+            lags.push_back({static_cast<std::int64_t>(S) * J, model.seasonalMaCoefficient(J - 1)});
+        for (std::int32_t j = 1; j <= q; ++j)
+            for (std::int32_t J = 1; J <= Q; ++J)
+                lags.push_back({static_cast<std::int64_t>(S) * J + j,
+                                -model.maCoefficient(j - 1) * model.seasonalMaCoefficient(J - 1)});
+        for (std::int64_t k = 0; k < m; ++k) {
+            double sum = a[static_cast<std::size_t>(k)];
+            for (const Lag& l : lags)
+                if (k - l.lag >= 0)
+                    sum += l.c * v[static_cast<std::size_t>(k - l.lag)];
+            v[static_cast<std::size_t>(k)] = sum;
+        }
+    }
     const std::uint32_t nRows = static_cast<std::uint32_t>(rows);
     const std::uint32_t nCols = static_cast<std::uint32_t>(K);
     DoubleMatrix X(nRows, nCols);
     for (std::int64_t t = t0; t < m; ++t) {
         const std::int32_t row = static_cast<std::int32_t>(t - t0);
         std::int32_t col = 0;
-        auto put = [&](double v) { X(row, col++) = v; };
+        auto put = [&](double value) { X(row, col++) = value; };
+        auto vAt = [&](std::int64_t k) { return v[static_cast<std::size_t>(k)]; };
         if (hasConstant)
             put(1.0);
         for (std::int32_t i = 1; i <= p; ++i)
             put(y[static_cast<std::size_t>(t - i)]);
-        for (std::int32_t j = 1; j <= q; ++j)
-            put(-a[static_cast<std::size_t>(t - j)]);
+        for (std::int32_t j = 1; j <= q; ++j) {
+            double derivative = -vAt(t - j);
+            for (std::int32_t J = 1; J <= Q; ++J)
+                derivative += model.seasonalMaCoefficient(J - 1) * vAt(t - static_cast<std::int64_t>(S) * J - j);
+            put(derivative);
+        }
         for (std::int32_t J = 1; J <= P; ++J)
             put(y[static_cast<std::size_t>(t - static_cast<std::int64_t>(S) * J)]);
-        for (std::int32_t J = 1; J <= Q; ++J)
-            put(-a[static_cast<std::size_t>(t - static_cast<std::int64_t>(S) * J)]);
+        for (std::int32_t J = 1; J <= Q; ++J) {
+            double derivative = -vAt(t - static_cast<std::int64_t>(S) * J);
+            for (std::int32_t j = 1; j <= q; ++j)
+                derivative += model.maCoefficient(j - 1) * vAt(t - static_cast<std::int64_t>(S) * J - j);
+            put(derivative);
+        }
         for (std::int32_t i = 1; i <= p; ++i)
             for (std::int32_t J = 1; J <= P; ++J)
                 put(-y[static_cast<std::size_t>(t - static_cast<std::int64_t>(S) * J - i)]);
-        for (std::int32_t j = 1; j <= q; ++j)
-            for (std::int32_t J = 1; J <= Q; ++J)
-                put(a[static_cast<std::size_t>(t - static_cast<std::int64_t>(S) * J - j)]);
     }
 
     // 6. t values from sigma^2 (X'X)^-1. The degrees of freedom count the
@@ -183,14 +224,40 @@ double SeriesComputeTtest::compute(Series& series)
                      X(static_cast<std::int32_t>(r), static_cast<std::int32_t>(j));
             A(static_cast<std::int32_t>(i), static_cast<std::int32_t>(j)) = s;
         }
-    // The absolute threshold on the determinant is deliberate.
-    if (std::fabs(matrixDeterminant(A)) < 1e-12)
+    // Singularity is judged on X'X with its columns brought to unit length
+    // (the matrix of the columns' cosines), which the data's unit does not
+    // change; a column of zeros is singular outright.
+    for (std::uint32_t i = 0; i < nCols; ++i)
+        if (!(A(static_cast<std::int32_t>(i), static_cast<std::int32_t>(i)) > 0.0))
+            qdThrow(QD_SOURCE_PATH, 214, ErrorCode::DeterminantZero);
+    DoubleMatrix cosines(nCols, nCols);
+    for (std::uint32_t i = 0; i < nCols; ++i)
+        for (std::uint32_t j = 0; j < nCols; ++j) {
+            const std::int32_t r = static_cast<std::int32_t>(i);
+            const std::int32_t c2 = static_cast<std::int32_t>(j);
+            cosines(r, c2) = A(r, c2) / std::sqrt(A(r, r)) / std::sqrt(A(c2, c2));
+        }
+    if (std::fabs(matrixDeterminant(cosines)) < 1e-12)
         qdThrow(QD_SOURCE_PATH, 214, ErrorCode::DeterminantZero);
     DoubleMatrix B;
     try {
         B = matrixInverse(A);
     } catch (const FdInternalErr&) {
-        qdThrow(QD_SOURCE_PATH, 219, ErrorCode::DeterminantZero);
+        // Columns of very different units (the constant's 1 next to values
+        // far from 1) look singular to the inversion while their cosines do
+        // not: (X'X)^-1 is then taken through the cosines' inverse,
+        // B(i, j) = C^-1(i, j) / sqrt(A(i, i) A(j, j)).
+        try {
+            B = matrixInverse(cosines);
+        } catch (const FdInternalErr&) {
+            qdThrow(QD_SOURCE_PATH, 219, ErrorCode::DeterminantZero);
+        }
+        for (std::uint32_t i = 0; i < nCols; ++i)
+            for (std::uint32_t j = 0; j < nCols; ++j) {
+                const std::int32_t r = static_cast<std::int32_t>(i);
+                const std::int32_t c2 = static_cast<std::int32_t>(j);
+                B(r, c2) = B(r, c2) / std::sqrt(A(r, r)) / std::sqrt(A(c2, c2));
+            }
     }
     // A rank-deficient X'X of large scale can pass the determinant test;
     // its inverse then has diagonal elements that are not positive.
@@ -200,9 +267,22 @@ double SeriesComputeTtest::compute(Series& series)
             qdThrow(QD_SOURCE_PATH, 226, ErrorCode::DeterminantZero);
     }
 
+    // A standard error that is nothing next to its coefficient's unit gives
+    // t = 0: the coefficients of the lags are free of the data's unit, the
+    // constant is in the data's unit (the largest working value's).
+    double largest = 0.0;
+    for (double value : y)
+        largest = std::fmax(largest, std::fabs(value));
     auto tValue = [&](std::int32_t column, double coefficient) {
         const double se = std::sqrt(B(column, column)) * sigma;
-        return se < 1e-12 ? 0.0 : coefficient / se;
+        const double unit = hasConstant && column == 0 ? largest : 1.0;
+        if (se < 1e-12 * unit || se == 0.0)
+            return 0.0;
+        // No t value beyond a double is stored.
+        const double t = coefficient / se;
+        if (!std::isfinite(t))
+            qdThrow(QD_SOURCE_PATH, __LINE__, ErrorCode::DividedByZero);
+        return t;
     };
     if (parameter == QD_BOX_JENKINS_CONSTANT_PARAM) {
         // The stored constant is the process mean, while the column's

@@ -1,5 +1,6 @@
 #include "SeriesCompute/SeriesForecastBoxJenkinsNew.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -106,6 +107,49 @@ SeriesForecastBoxJenkinsNew::SeriesForecastBoxJenkinsNew(std::int32_t observatio
         qdThrow(QD_SOURCE_PATH, publishedLine(72), ErrorCode::IllegalBoxJenkinsConstant);
 }
 
+// The orders given by the caller must leave the coefficients something to
+// be estimated from. With n the values the model is fitted on (the window
+// less the given differences):
+// - the longest lag of each side, p + S P and q + S Q, is at most n / 2, so
+//   that every lagged term pairs at least as many values as its lag spans;
+// - the coefficients p + q + P + Q number at most 10 log10(n), the
+//   customary ceiling on the order of a model fitted to n values.
+// The second bound also keeps the coordinate search, whose work grows with
+// n times the square of the number of coefficients, short. Orders left to
+// the identification (2 at most) are not bounded here.
+void SeriesForecastBoxJenkinsNew::checkOrdersFitWindow(std::int32_t W, std::int64_t season) const
+{
+    const std::int64_t n = static_cast<std::int64_t>(W) - knownOrder(d) - season * knownOrder(Seasonal_D);
+    if (n < 1)
+        return;  // the differencing itself is refused (3040)
+    const std::int64_t longestLag = n / 2;
+    const std::int64_t mostCoefficients =
+        static_cast<std::int64_t>(std::floor(10.0 * std::log10(static_cast<double>(n))));
+    const std::int64_t kp = knownOrder(p);
+    const std::int64_t kq = knownOrder(q);
+    const std::int64_t kP = knownOrder(Seasonal_P);
+    const std::int64_t kQ = knownOrder(Seasonal_Q);
+    if (kp > longestLag)
+        qdThrow(QD_SOURCE_PATH, publishedLine(153), ErrorCode::IllegalBoxJenkinsP);
+    if (kp + season * kP > longestLag)
+        qdThrow(QD_SOURCE_PATH, publishedLine(162), ErrorCode::IllegalBoxJenkinsSeasonalP);
+    if (kq > longestLag)
+        qdThrow(QD_SOURCE_PATH, publishedLine(159), ErrorCode::IllegalBoxJenkinsQ);
+    if (kq + season * kQ > longestLag)
+        qdThrow(QD_SOURCE_PATH, publishedLine(168), ErrorCode::IllegalBoxJenkinsSeasonalQ);
+    if (kp + kq + kP + kQ > mostCoefficients) {
+        // Blamed on the largest given order (the first of equals).
+        const std::int64_t largest = std::max(std::max(kp, kq), std::max(kP, kQ));
+        if (kp == largest)
+            qdThrow(QD_SOURCE_PATH, publishedLine(153), ErrorCode::IllegalBoxJenkinsP);
+        if (kq == largest)
+            qdThrow(QD_SOURCE_PATH, publishedLine(159), ErrorCode::IllegalBoxJenkinsQ);
+        if (kP == largest)
+            qdThrow(QD_SOURCE_PATH, publishedLine(162), ErrorCode::IllegalBoxJenkinsSeasonalP);
+        qdThrow(QD_SOURCE_PATH, publishedLine(168), ErrorCode::IllegalBoxJenkinsSeasonalQ);
+    }
+}
+
 std::int32_t SeriesForecastBoxJenkinsNew::compute(Series& series, std::int32_t flag)
 {
     (void)flag;
@@ -140,19 +184,8 @@ std::int32_t SeriesForecastBoxJenkinsNew::compute(Series& series, std::int32_t f
         qdThrow(QD_SOURCE_PATH, publishedLine(171), ErrorCode::IllegalBoxJenkinsS);
     if (S == 0 && (givenAndNotZero(Seasonal_P) || givenAndNotZero(Seasonal_D) || givenAndNotZero(Seasonal_Q)))
         qdThrow(QD_SOURCE_PATH, publishedLine(177), ErrorCode::SeasonalParametersWithoutS);
-    // Lags that reach back over the whole window cannot be fitted, and huge
-    // orders would only make the search run for ever: the longest lag of
-    // each side must stay inside the window.
-    const std::int64_t knownS = knownOrder(S);
-    if (knownOrder(p) >= W)
-        qdThrow(QD_SOURCE_PATH, publishedLine(153), ErrorCode::IllegalBoxJenkinsP);
-    if (knownOrder(p) + knownS * knownOrder(Seasonal_P) >= W)
-        qdThrow(QD_SOURCE_PATH, publishedLine(162), ErrorCode::IllegalBoxJenkinsSeasonalP);
-    if (knownOrder(q) >= W)
-        qdThrow(QD_SOURCE_PATH, publishedLine(159), ErrorCode::IllegalBoxJenkinsQ);
-    if (knownOrder(q) + knownS * knownOrder(Seasonal_Q) >= W)
-        qdThrow(QD_SOURCE_PATH, publishedLine(168), ErrorCode::IllegalBoxJenkinsSeasonalQ);
-
+    // Orders that the window cannot carry are refused before any work.
+    checkOrdersFitWindow(W, knownOrder(S));
     // The window, on the scale of the model: logarithms only in this copy.
     const std::int32_t first = last - W + 1;
     std::vector<double> window(static_cast<std::size_t>(W));
@@ -187,12 +220,8 @@ std::int32_t SeriesForecastBoxJenkinsNew::compute(Series& series, std::int32_t f
         seasonForLags = detectedBoxJenkinsSeasonalLength(working);
         // The detected length bounds the requested seasonal spans as a
         // given one does, before any identification work.
-        if (seasonForLags > 0) {
-            if (knownOrder(p) + seasonForLags * knownOrder(Seasonal_P) >= W)
-                qdThrow(QD_SOURCE_PATH, publishedLine(162), ErrorCode::IllegalBoxJenkinsSeasonalP);
-            if (knownOrder(q) + seasonForLags * knownOrder(Seasonal_Q) >= W)
-                qdThrow(QD_SOURCE_PATH, publishedLine(168), ErrorCode::IllegalBoxJenkinsSeasonalQ);
-        }
+        if (seasonForLags > 0)
+            checkOrdersFitWindow(W, seasonForLags);
     }
     std::int64_t lags = 0;
     if (seasonForLags < 1) {
@@ -294,6 +323,16 @@ std::int32_t SeriesForecastBoxJenkinsNew::compute(Series& series, std::int32_t f
         sma[static_cast<std::size_t>(i)] = chosen.seasonalMaCoefficient(i);
     const std::vector<double> pacf = seriesValues(identification.pacfSeries);
     const std::vector<double> acf = seriesValues(identification.acfSeries);
+
+    // Nothing that a double cannot hold is stored: a forecast whose
+    // exponential overflows, for one, has no value to store.
+    auto allFinite = [](const std::vector<double>& v) {
+        return std::all_of(v.begin(), v.end(), [](double x) { return std::isfinite(x); });
+    };
+    if (!allFinite(result) || !allFinite(ar) || !allFinite(ma) || !allFinite(sar) || !allFinite(sma) ||
+        !allFinite(pacf) || !allFinite(acf) || !std::isfinite(chosen.ljungBoxQ) ||
+        !std::isfinite(chosen.processMean) || !std::isfinite(identification.acfBoundary))
+        qdThrow(QD_SOURCE_PATH, __LINE__, ErrorCode::DividedByZero);
 
     // Everything is computed: now the series changes.
     for (std::size_t j = 0; j < total; ++j)

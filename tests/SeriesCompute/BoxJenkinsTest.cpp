@@ -2,6 +2,7 @@
 // forecast end to end on the airline series, and the t-test of the
 // coefficients. Reference values: make_boxjenkins_reference.py.
 #include <cmath>
+#include <chrono>
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -16,8 +17,10 @@
 #include "SeriesCompute/BJ_identify_dDClass.h"
 #include "SeriesCompute/BoxJenkinsModel.h"
 #include "SeriesCompute/SeriesComputePACF.h"
+#include "SeriesCompute/SeriesComputeLjungBox.h"
 #include "SeriesCompute/SeriesComputeTtest.h"
 #include "SeriesCompute/SeriesForecastBoxJenkinsNew.h"
+#include "SeriesCompute/SeriesStatistics.h"
 #include "SeriesCompute/SharedRoutines.h"
 
 namespace {
@@ -548,6 +551,22 @@ TEST(BoxJenkinsTtest, ConstantAndArmaCoefficientsAgainstXtXInverse)
         ASSERT_EQ(s.storedResults.lookupMultiple(QD_T_TEST, 0, v), QD_QUANTITY_FOUND);
         EXPECT_NEAR(v, kArmaTValues[static_cast<std::size_t>(k)], 1e-10) << parameters[k];
     }
+    // t values are free of the data's unit: the same at any scale.
+    for (double scale : {1e-3, 1e-6, 1e-12, 1e6}) {
+        std::vector<double> scaled;
+        for (double x : kArmaSeries)
+            scaled.push_back(x * scale);
+        Series z;
+        storeArmaModel(z, scaled, 13.0 * scale, 0.6, 0.3);
+        for (std::int32_t k = 0; k < 3; ++k) {
+            SeriesComputeTtest t(QD_BOX_JENKINS, parameters[k]);
+            t.compute(z);
+            double v = 0.0;
+            ASSERT_EQ(z.storedResults.lookupMultiple(QD_T_TEST, 0, v), QD_QUANTITY_FOUND);
+            const double expected = kArmaTValues[static_cast<std::size_t>(k)];
+            EXPECT_NEAR(v, expected, 1e-9 * std::fabs(expected)) << scale << " " << parameters[k];
+        }
+    }
 }
 
 TEST(BoxJenkinsTtest, Refusals)
@@ -646,6 +665,239 @@ TEST(BoxJenkinsModel, SearchIntervalTurnedTheRightWayUp)
         EXPECT_LE(x, 0.5);
     }
     EXPECT_TRUE(std::isfinite(model.residualSumOfSquares));
+}
+
+// y(t) = 0.8 y(t - 1) + e(t) around 50, e from a fixed linear congruential
+// sequence, times `scale`.
+std::vector<double> autoregressive(std::int32_t n, double scale)
+{
+    std::uint32_t state = 2024u;
+    std::vector<double> y;
+    double level = 0.0;
+    for (std::int32_t t = 0; t < n; ++t) {
+        state = state * 1103515245u + 12345u;
+        const double e = ((state >> 16) & 0x7fffu) / 32768.0 - 0.5;
+        level = 0.8 * level + e;
+        y.push_back((50.0 + level) * scale);
+    }
+    return y;
+}
+
+TEST(BoxJenkinsIdentification, SameReadingAtEveryScaleOfTheData)
+{
+    // The autocorrelations are free of the data's unit, so the identified
+    // orders, the stored correlograms and the Ljung-Box statistic of a
+    // fixed set of residuals are the same at every scale.
+    const double scales[] = {1.0, 1e-3, 1e-5, 1e-6, 1e-9, 1e-150, 1e5, 1e150};
+    Series base;
+    fillSeries(base, autoregressive(100, 1.0));
+    BJ_identifyModelClass reference(0, QD_COMPUTE, QD_COMPUTE, QD_COMPUTE, QD_COMPUTE, QD_COMPUTE, QD_COMPUTE, true,
+                                    12, base);
+    reference.identify();
+    Series residualsAtOne;
+    fillSeries(residualsAtOne, autoregressive(40, 1.0));
+    for (std::int32_t i = 0; i < 40; ++i)
+        residualsAtOne.observation(i).storedResults.store(QD_FORECAST, 50.0);
+    const double q = ljungBox(residualsAtOne, QD_LAST, QD_ALL, 6);
+    EXPECT_GT(q, 10.0);
+    for (double scale : scales) {
+        Series s;
+        fillSeries(s, autoregressive(100, scale));
+        BJ_identifyModelClass id(0, QD_COMPUTE, QD_COMPUTE, QD_COMPUTE, QD_COMPUTE, QD_COMPUTE, QD_COMPUTE, true, 12, s);
+        id.identify();
+        EXPECT_EQ(id.d, reference.d) << scale;
+        EXPECT_EQ(id.p, reference.p) << scale;
+        EXPECT_EQ(id.q, reference.q) << scale;
+        ASSERT_EQ(id.acfSeries.numObservations(), 12);
+        for (std::int32_t k = 0; k < 12; ++k) {
+            EXPECT_NEAR(id.acfSeries.observation(k).value, reference.acfSeries.observation(k).value, 1e-12) << scale;
+            EXPECT_NEAR(id.pacfSeries.observation(k).value, reference.pacfSeries.observation(k).value, 1e-12)
+                << scale;
+        }
+        // The public autocorrelation and partial autocorrelation.
+        Series whole;
+        fillSeries(whole, autoregressive(100, scale));
+        Series wholeAtOne;
+        fillSeries(wholeAtOne, autoregressive(100, 1.0));
+        for (std::int32_t lag = 1; lag <= 3; ++lag) {
+            EXPECT_NEAR(autocorrelation(whole, QD_LAST, QD_ALL, lag, -1.0),
+                        autocorrelation(wholeAtOne, QD_LAST, QD_ALL, lag, -1.0), 1e-12)
+                << scale;
+            EXPECT_NEAR(partialAutocorrelation(whole, QD_LAST, QD_ALL, lag),
+                        partialAutocorrelation(wholeAtOne, QD_LAST, QD_ALL, lag), 1e-12)
+                << scale;
+        }
+        Series residuals;
+        fillSeries(residuals, autoregressive(40, scale));
+        for (std::int32_t i = 0; i < 40; ++i)
+            residuals.observation(i).storedResults.store(QD_FORECAST, 50.0 * scale);
+        EXPECT_NEAR(ljungBox(residuals, QD_LAST, QD_ALL, 6), q, 1e-9 * q) << scale;
+    }
+    // End to end, at a scale where the old absolute floor took every
+    // autocorrelation for 0: the same orders as at scale 1.
+    std::vector<std::vector<double>> orders;
+    for (double scale : {1.0, 1e-6}) {
+        Series s;
+        fillSeries(s, autoregressive(100, scale));
+        SeriesForecastBoxJenkinsNew bj(QD_LAST, QD_ALL, 1, QD_COMPUTE, QD_COMPUTE, QD_COMPUTE, QD_COMPUTE, 0, 0, 0, 0,
+                                       true, QD_NO_TRANSFORM);
+        bj.compute(s, 1);
+        orders.push_back({s.storedResults.value(QD_BOX_JENKINS_NONSEASONAL_P_INITIAL),
+                          s.storedResults.value(QD_BOX_JENKINS_NONSEASONAL_D),
+                          s.storedResults.value(QD_BOX_JENKINS_NONSEASONAL_Q_INITIAL)});
+    }
+    EXPECT_EQ(orders[0], orders[1]);
+}
+
+TEST(BoxJenkinsIdentification, ConstantRangesHaveNoCorrelation)
+{
+    // Equal values whose mean does not round back to the value: the
+    // deviations are rounding only, and every correlation is exactly 0.
+    const double constants[] = {1e20, 33333333.33, 0.1, -7e-200, 1e300};
+    for (double c : constants) {
+        Series s;
+        fillSeries(s, std::vector<double>(101, c));
+        for (std::int32_t lag = 1; lag <= 3; ++lag) {
+            EXPECT_EQ(autocorrelation(s, QD_LAST, QD_ALL, lag, -1.0), 0.0) << c;
+            EXPECT_EQ(partialAutocorrelation(s, QD_LAST, QD_ALL, lag), 0.0) << c;
+            EXPECT_EQ(autocovariance(s, QD_LAST, QD_ALL, lag), 0.0) << c;
+        }
+        SeriesComputeAutoCorrelation functor(QD_LAST, QD_ALL, 1);
+        EXPECT_EQ(functor.compute(s), 0.0) << c;
+    }
+    // Values that differ from each other only in their last bits are within
+    // the rounding of their mean: no correlation either.
+    std::vector<double> nearly(101, 1e20);
+    for (std::size_t i = 0; i < nearly.size(); i += 3)
+        nearly[i] = std::nextafter(1e20, 2e20);
+    Series s;
+    fillSeries(s, nearly);
+    EXPECT_EQ(autocorrelation(s, QD_LAST, QD_ALL, 1, -1.0), 0.0);
+    // The same pattern on a spread well above the rounding keeps its
+    // correlation (lag 3 repeats the pattern exactly).
+    std::vector<double> spread(101, 1e20);
+    for (std::size_t i = 0; i < spread.size(); i += 3)
+        spread[i] = 1e20 + 1e8;
+    Series t;
+    fillSeries(t, spread);
+    EXPECT_GT(autocorrelation(t, QD_LAST, QD_ALL, 3, -1.0), 0.9);
+}
+
+TEST(BoxJenkinsForecast, OrdersTheWindowCannotCarryAreRefusedPromptly)
+{
+    // With n the values the model is fitted on (the window less the given
+    // differences): each side's longest lag at most n / 2, and at most
+    // floor(10 log10 n) coefficients. W = 144: 72 and 21; with d = D = 1 at
+    // S = 12: n = 131, 65 and 21.
+    Series s;
+    fillSeries(s, kAirline);
+    const std::int32_t C = QD_COMPUTE;
+    struct Case {
+        std::int32_t p, d, q, P, D, Q, S;
+        std::int32_t code, line;
+    };
+    const Case cases[] = {
+        {143, 0, 0, 0, 0, 0, 0, 3032, 153},  // an AR span of W - 1
+        {73, C, C, C, C, C, 0, 3032, 153},
+        {22, 0, 0, 0, 0, 0, 0, 3032, 153},  // more coefficients than 21
+        {C, C, 73, C, C, C, 0, 3034, 159},
+        {0, 0, 22, 0, 0, 0, 0, 3034, 159},
+        {10, 0, 12, 0, 0, 0, 0, 3034, 159},  // 22 together, blamed on the larger
+        {1, C, C, 6, C, C, 12, 3035, 162},   // 73 lags
+        {C, C, 1, C, C, 6, 12, 3037, 168},
+        {C, 1, 0, C, 1, 6, 12, 3037, 168},   // 72 lags on 131 values
+    };
+    for (const Case& c : cases) {
+        const auto start = std::chrono::steady_clock::now();
+        SeriesForecastBoxJenkinsNew bj(QD_LAST, QD_ALL, 1, 0, c.p, c.d, c.q, c.P, c.D, c.Q, c.S, true,
+                                       QD_NO_TRANSFORM);
+        SCOPED_TRACE(testing::Message() << "p " << c.p << " q " << c.q << " P " << c.P << " Q " << c.Q);
+        EXPECT_MVR_AT(bj.compute(s, 1), c.code, kForecastFile, c.line);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    }
+    // The detected seasonal length bounds the seasonal spans the same way.
+    SeriesForecastBoxJenkinsNew detected(QD_LAST, QD_ALL, 1, 0, 1, C, C, 6, C, C, C, true, QD_NO_TRANSFORM);
+    EXPECT_MVR_AT(detected.compute(s, 1), 3035, kForecastFile, 162);
+    EXPECT_EQ(s.numObservations(), 144);
+
+    // At the bounds the model is fitted, promptly: 21 coefficients on 144
+    // values, and an AR span of 30 on a window of 60.
+    const auto start = std::chrono::steady_clock::now();
+    SeriesForecastBoxJenkinsNew most(QD_LAST, QD_ALL, 1, 0, 21, 0, 0, 0, 0, 0, 0, true, QD_NO_TRANSFORM);
+    most.compute(s, 1);
+    EXPECT_EQ(s.storedResults.value(QD_BOX_JENKINS_NONSEASONAL_P), 21.0);
+    Series window;
+    fillSeries(window, std::vector<double>(kAirline.begin(), kAirline.begin() + 60));
+    SeriesForecastBoxJenkinsNew half(QD_LAST, QD_ALL, 1, 0, 6, 0, 0, 2, 0, 0, 12, true, QD_NO_TRANSFORM);
+    half.compute(window, 1);
+    EXPECT_EQ(window.storedResults.value(QD_BOX_JENKINS_SEASONAL_P), 2.0);
+    SeriesForecastBoxJenkinsNew over(QD_LAST, QD_ALL, 1, 0, 7, 0, 0, 2, 0, 0, 12, true, QD_NO_TRANSFORM);
+    EXPECT_MVR_AT(over.compute(window, 1), 3035, kForecastFile, 162);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+}
+
+TEST(BoxJenkinsForecast, OverflowingBackTransformIsRefused)
+{
+    // exp(5 i) for 60 values, 150 periods ahead on the log scale: the
+    // forecasts pass exp(709.8) and have no double value.
+    std::vector<double> v;
+    for (std::int32_t i = 0; i < 60; ++i)
+        v.push_back(std::exp(5.0 * i));
+    Series s;
+    fillSeries(s, v);
+    SeriesForecastBoxJenkinsNew far(QD_LAST, QD_ALL, 150, QD_COMPUTE, QD_COMPUTE, QD_COMPUTE, QD_COMPUTE, QD_COMPUTE,
+                                    QD_COMPUTE, QD_COMPUTE, 0, true, QD_LOG_TRANSFORM);
+    EXPECT_MVR_CODE(far.compute(s, 1), 3004);
+    EXPECT_EQ(s.numObservations(), 60);
+    EXPECT_EQ(valuesOf(s), v);
+    double stored = 0.0;
+    EXPECT_NE(s.observation(59).storedResults.lookup(QD_FORECAST, stored), QD_QUANTITY_FOUND);
+    // A horizon whose forecasts a double holds is stored as before.
+    SeriesForecastBoxJenkinsNew near(QD_LAST, QD_ALL, 20, QD_COMPUTE, QD_COMPUTE, QD_COMPUTE, QD_COMPUTE, QD_COMPUTE,
+                                     QD_COMPUTE, QD_COMPUTE, 0, true, QD_LOG_TRANSFORM);
+    near.compute(s, 1);
+    ASSERT_EQ(s.numObservations(), 80);
+    for (std::int32_t i = 60; i < 80; ++i)
+        EXPECT_TRUE(std::isfinite(s.observation(i).value)) << i;
+}
+
+TEST(BoxJenkinsModel, SearchFreeOfTheDatasPowerOfTwoUnit)
+{
+    // The same series times 2^600 and times 2^300, and times 2^-600 and
+    // 2^-300: the sums of squares of the larger (smaller) one overflow
+    // (underflow), yet the search finds the same coefficients, bit for bit.
+    // (The stop rule judges the change in the data's unit: both large
+    // scales run every pass and both small ones stop after the second, so
+    // each pair takes the same path.)
+    const std::vector<double> base = autoregressive(80, 1.0);
+    auto fitted = [&](int exponent, bool constant) {
+        std::vector<double> v;
+        for (double x : base)
+            v.push_back(std::ldexp(x - 50.0, exponent));
+        Series s;
+        fillSeries(s, v);
+        BoxJenkinsModel model(79, 80, 0, 12, constant, 0, 1, 1, 0, 0);
+        model.fit(s);
+        return model;
+    };
+    const std::pair<int, int> pairs[] = {{600, 300}, {1000, 300}, {-600, -300}, {-1000, -300}};
+    for (const auto& pair : pairs) {
+        const BoxJenkinsModel extreme = fitted(pair.first, false);
+        const BoxJenkinsModel ordinary = fitted(pair.second, false);
+        EXPECT_EQ(extreme.arCoefficient(0), ordinary.arCoefficient(0)) << pair.first;
+        EXPECT_EQ(extreme.maCoefficient(0), ordinary.maCoefficient(0)) << pair.first;
+        EXPECT_GT(extreme.arCoefficient(0), 0.3) << pair.first;
+    }
+    // With the mean searched too (whose stopping test is not free of the
+    // unit) the coefficients are those of an ordinary scale, and the mean
+    // lies inside the data's range, on the data's scale.
+    const BoxJenkinsModel plain = fitted(0, true);
+    for (int exponent : {1000, -1000}) {
+        const BoxJenkinsModel model = fitted(exponent, true);
+        EXPECT_NEAR(model.arCoefficient(0), plain.arCoefficient(0), 0.05) << exponent;
+        EXPECT_NEAR(model.maCoefficient(0), plain.maCoefficient(0), 0.05) << exponent;
+        EXPECT_NEAR(std::ldexp(model.processMean, -exponent), plain.processMean, 0.5) << exponent;
+    }
 }
 
 }  // namespace

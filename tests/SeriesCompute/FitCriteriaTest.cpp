@@ -211,8 +211,8 @@ TEST(FitCriteria, RSquareAndAdjusted)
 TEST(LjungBox, TextbookQAndChiSquareTable)
 {
     // Errors of the naive forecast (previous value) on 30 airline values;
-    // the first observation has no forecast: its error is 0.0, as in the
-    // error measures (not its value).
+    // the first observation has no forecast: its residual is its value
+    // (nothing was forecast for it), unlike the error measures' 0.
     Series s;
     std::vector<double> first30(kAirline.begin(), kAirline.begin() + 30);
     fillSeries(s, first30);
@@ -233,12 +233,11 @@ TEST(LjungBox, TextbookQAndChiSquareTable)
     gaps.setDirty(true, true);
     EXPECT_NEAR(ljungBox(gaps, QD_LAST, QD_ALL, 3), kLjungBoxGaps3, 1e-10);
 
-    // No forecasts at all: every residual is 0.0, whose autocorrelations
-    // are 0, so Q is 0 (the values themselves are not taken as residuals).
+    // No forecasts at all: the residuals are the values themselves.
     Series raw;
     fillSeries(raw, first30);
-    EXPECT_EQ(ljungBox(raw, QD_LAST, QD_ALL, 1), 0.0);
-    EXPECT_EQ(ljungBox(raw, 20, 10, 4), 0.0);
+    EXPECT_NEAR(ljungBox(raw, QD_LAST, QD_ALL, 1), kLjungBoxValues1, 1e-10);
+    EXPECT_NEAR(ljungBox(raw, 20, 10, 4), kLjungBoxValuesWindow4, 1e-10);
     EXPECT_MVR_AT(ljungBox(raw, 4, 5, 5), 3004, "Libraries\\SeriesCompute\\SeriesComputeLjungBox", 58);
     EXPECT_MVR_CODE(ljungBox(raw, 4, 5, 6), 3002);
     // The usual range checks, before any observation is read.

@@ -13,8 +13,10 @@ Written independently of the engine:
 - Autocorrelations are the textbook sums at 40 digits; partial
   autocorrelations come from the Durbin-Levinson recursion (not from
   inverting the autocorrelation matrix); the Ljung-Box Q is its textbook
-  formula over the forecast errors (0 where an observation has no forecast); t values use (X'X)^-1 solved by Gauss-Jordan elimination at 40
-  digits; Box-Cox lines are least-squares fits in exact rationals of the
+  formula over the residuals (the value less its forecast; the whole value
+  where an observation has no forecast); t values use (X'X)^-1 solved by Gauss-Jordan elimination at 40
+  digits, the moving-average columns being the derivatives of the
+  predictions by forward differentiation of the recursion; Box-Cox lines are least-squares fits in exact rationals of the
   40-digit transformed values.
 """
 import csv
@@ -270,8 +272,12 @@ def inverse(a):
 
 
 def t_values(y, model):
-    """t value of every regressor of the model's design matrix: sigma from
-    the residuals with m - (p + q + P + Q) degrees of freedom."""
+    """t value of every coefficient: sigma^2 (X'X)^-1 of the design whose
+    columns are the constant, the lagged values (AR side, with the AR
+    product terms as columns of their own) and, for the MA side, the
+    derivative of the one-step prediction with respect to each theta and
+    Theta; sigma from the residuals with m - (p + q + P + Q) degrees of
+    freedom."""
     p, q, P, Q, S = len(model.phi), len(model.theta), len(model.Phi), len(model.Theta), model.S
     zero = mp.mpf(0)
     ym = [mp.mpf(v) for v in y]
@@ -283,6 +289,41 @@ def t_values(y, model):
     model.mu = mp.mpf(model.mu)
     a = model.residuals(ym, zero)
     m = len(ym)
+    # Moving-average columns: the derivative of the one-step prediction
+    # with respect to each theta(j) and Theta(J), found by differentiating
+    # the residual recursion term by term (forward-mode), with the
+    # backcast values held fixed and no residual before time 0:
+    #   a(t) = y(t) - yhat(t), yhat(t) = AR terms - sum theta(j) a(t - j)
+    #          - sum Theta(J) a(t - S J) + sum theta(j) Theta(J) a(t - S J - j).
+    def derivative(which, index):
+        da = [zero] * m  # d a(t) / d coefficient
+        dp = [zero] * m  # d yhat(t) / d coefficient
+        for t in range(m):
+            g = zero
+            for j in range(1, q + 1):
+                if t - j >= 0:
+                    g -= model.theta[j - 1] * da[t - j]
+                    if which == "theta" and j == index:
+                        g -= a[t - j]
+            for J in range(1, Q + 1):
+                if t - S * J >= 0:
+                    g -= model.Theta[J - 1] * da[t - S * J]
+                    if which == "Theta" and J == index:
+                        g -= a[t - S * J]
+            for j in range(1, q + 1):
+                for J in range(1, Q + 1):
+                    k = t - S * J - j
+                    if k >= 0:
+                        g += model.theta[j - 1] * model.Theta[J - 1] * da[k]
+                        if which == "theta" and j == index:
+                            g += model.Theta[J - 1] * a[k]
+                        if which == "Theta" and J == index:
+                            g += model.theta[j - 1] * a[k]
+            dp[t] = g
+            da[t] = -g
+        return dp
+    dpred_theta = [derivative("theta", j) for j in range(1, q + 1)]
+    dpred_Theta = [derivative("Theta", J) for J in range(1, Q + 1)]
     t0 = max(0, p + S * P, q + S * Q)
     rows = []
     for t in range(t0, m):
@@ -290,11 +331,10 @@ def t_values(y, model):
         if model.const:
             row.append(mp.mpf(1))
         row += [ym[t - i] for i in range(1, p + 1)]
-        row += [-a[t - j] for j in range(1, q + 1)]
+        row += [dpred_theta[j - 1][t] for j in range(1, q + 1)]
         row += [ym[t - S * J] for J in range(1, P + 1)]
-        row += [-a[t - S * J] for J in range(1, Q + 1)]
+        row += [dpred_Theta[J - 1][t] for J in range(1, Q + 1)]
         row += [-ym[t - S * J - i] for i in range(1, p + 1) for J in range(1, P + 1)]
-        row += [a[t - S * J - j] for j in range(1, q + 1) for J in range(1, Q + 1)]
         rows.append(row)
     K = len(rows[0])
     xtx = [[mp.fsum(r[i] * r[j] for r in rows) for j in range(K)] for i in range(K)]
@@ -364,13 +404,13 @@ def main():
     lines.append(vec("kDifferencedLogAcf", r))
     lines.append(vec("kDifferencedLogPacf", pacf_durbin_levinson(r)))
 
-    # Ljung-Box of the forecast errors on the first 30 airline values. The
-    # error of an observation is its value minus its forecast, and 0 when it
-    # has no forecast (as the error measures take it).
+    # Ljung-Box of the residuals on the first 30 airline values. The
+    # residual of an observation is its value minus its forecast, and the
+    # value itself when it has no forecast (nothing was forecast).
     actual = raw[:30]
 
     def errors_of(forecasts):
-        return [0.0 if f is None else a - f for a, f in zip(actual, forecasts)]
+        return [a if f is None else a - f for a, f in zip(actual, forecasts)]
 
     # Naive forecasts (the previous value); the first value has none. 5 lags.
     naive = [None] + [actual[i - 1] for i in range(1, 30)]
@@ -379,6 +419,10 @@ def main():
     # hold none), 3 lags.
     gaps = [None if i % 4 == 0 else f for i, f in enumerate(naive)]
     lines.append("static const double kLjungBoxGaps3 = %s;" % fmt(ljung_box(errors_of(gaps), 3)))
+    # No forecasts at all: the residuals are the values. All 30 with 1 lag,
+    # and observations 11..20 with 4 lags.
+    lines.append("static const double kLjungBoxValues1 = %s;" % fmt(ljung_box(actual, 1)))
+    lines.append("static const double kLjungBoxValuesWindow4 = %s;" % fmt(ljung_box(actual[11:21], 4)))
 
     # t values of the airline model (no constant): theta then Theta.
     tv = t_values(w, model)
