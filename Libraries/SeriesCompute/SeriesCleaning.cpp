@@ -63,9 +63,9 @@ std::unique_ptr<SeriesForecast> makeFittingMethod(std::int32_t code, std::int32_
     case QD_TRIPLE_EXPONENTIAL_SMOOTHING_BROWN:
         return std::make_unique<SeriesForecastTripleExponentialSmoothingBrown>(0, periods, -3.0);
     case QD_BOX_JENKINS:
-        return std::make_unique<SeriesForecastBoxJenkinsNew>(QD_LAST, QD_ALL, periods, QD_COMPUTE, QD_COMPUTE, QD_COMPUTE,
-                                                             QD_COMPUTE, QD_COMPUTE, QD_COMPUTE, QD_COMPUTE, 0,
-                                                             false, 2);
+        return std::make_unique<SeriesForecastBoxJenkinsNew>(QD_LAST, QD_ALL, periods, QD_COMPUTE, QD_COMPUTE,
+                                                             QD_COMPUTE, QD_COMPUTE, QD_COMPUTE, QD_COMPUTE,
+                                                             QD_COMPUTE, 0, false, 2);
     case QD_CROSTON:
         return std::make_unique<SeriesForecastCroston>(0, periods, -3.0);
     default:
