@@ -1,10 +1,12 @@
 // MatrixComputeForecastRank: one error measure for every series of a
 // matrix and each series' rank among them (1 for the smallest error), stored
 // under QD_FORECAST_RANK (2080); each series also keeps its error under the
-// error type. Ties keep the earlier series ahead. In the ranking only, a
-// series fitted exactly (sum of squared errors below 1e-9) comes first,
-// whatever its stored criterion says. AIC and BIC count each series' own
-// method's parameters (1 for a series without a known count).
+// error type. Ties keep the earlier series ahead. Under AIC and BIC, which
+// report an exact fit as 0.0, a series fitted exactly (root mean squared
+// error at most 1e-12 of the largest magnitude of its values) comes first;
+// they count each series' own method's parameters (1 for a series without a
+// known count). Each measure resolves QD_LAST and QD_ALL as it does on its
+// own.
 #ifndef QD_MATRIXCOMPUTE_MATRIXCOMPUTEFORECASTRANK_H
 #define QD_MATRIXCOMPUTE_MATRIXCOMPUTEFORECASTRANK_H
 
@@ -25,8 +27,8 @@ public:
     // All series must have the same number of observations (2000 otherwise).
     void compute(Matrix& matrix) override;
 
-    std::int32_t last;                 // QD_LAST resolved on series 0, kept
-    std::int32_t numHistoricalValues;  // QD_ALL resolved on series 0, kept
+    std::int32_t last;                 // QD_LAST: each measure's own default
+    std::int32_t numHistoricalValues;  // QD_ALL: each measure's own default
     std::int32_t errorType;
 };
 

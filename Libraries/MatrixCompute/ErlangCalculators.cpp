@@ -1,5 +1,6 @@
 #include "MatrixCompute/ErlangCalculators.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace qd {
@@ -199,15 +200,28 @@ double poissonTail(std::int64_t n, double a)
     return r < 0.0 ? 0.0 : r;
 }
 
-double erlangWaiting(std::int64_t n, double a)
+namespace {
+
+// C(n, a) by its formula, -1 outside 0 < a < n; it tends to 1 as a tends
+// to n.
+double waitingFormula(std::int64_t n, double a)
 {
     if (n < 1 || !positiveFinite(a) || static_cast<double>(n) <= a)
         return -1.0;
     const double dn = static_cast<double>(n);
-    if (dn - a < 1e-6)
-        return 1.0;
     const double e = erlangBlocking(n, a);
     return dn * e / (dn - a * (1.0 - e));
+}
+
+}  // namespace
+
+double erlangWaiting(std::int64_t n, double a)
+{
+    if (n < 1 || !positiveFinite(a) || static_cast<double>(n) <= a)
+        return -1.0;
+    if (static_cast<double>(n) - a < 1e-6)
+        return 1.0;
+    return waitingFormula(n, a);
 }
 
 std::int32_t erlangServerCount(double value)
@@ -437,8 +451,12 @@ double ErlangCCalculator::solveA()
         return -1.0;
     }
     const std::int64_t n = N;
-    auto f = [n](double a) { return erlangWaiting(n, a); };
-    double a = static_cast<double>(N) - 1e-6;
+    // The search follows the formula up to N: a target within about 1e-6
+    // of 1 has its load there, where the probability itself is reported as
+    // 1.0 (with one server C(1, A) = A).
+    auto f = [n](double a) { return waitingFormula(n, a); };
+    const double dn = static_cast<double>(N);
+    double a = dn - 1e-6;
     // C(N, A) falls to 0 with A; a load that underflows is no answer.
     while (a > 0.0 && f(a) > P0)
         a *= 0.5;
@@ -446,7 +464,7 @@ double ErlangCCalculator::solveA()
         status = 16;
         return -1.0;
     }
-    a = bisectLoad(f, P0, 1e-6 * P0, a, 2.0 * a);
+    a = bisectLoad(f, P0, 1e-6 * P0, a, std::min(2.0 * a, dn));
     if (!positiveFinite(a) || static_cast<double>(N) <= a) {
         status = 16;
         return -1.0;

@@ -20,13 +20,21 @@ bool holds(const Observation& o, std::int32_t type, double& value)
     return o.storedResults.lookup(type, value) == QD_QUANTITY_FOUND;
 }
 
-// The measured value: kept as quantity 16 by an earlier run (which also
-// left quantity 3), else the value itself.
-double measuredValue(const Observation& o)
+// The measured value. An earlier Create kept it as quantity 16 beside
+// quantity 3 and left in the value either that measurement (no event, or
+// restored by Apply) or the adjusted value it wrote, found again from the
+// kept measurement, index and the offset it used. While the value is still
+// one of these, the kept measurement counts; any other value was set since
+// (a correction by the client) and is the measurement now.
+double measuredValue(const Observation& o, double previousOffset)
 {
     double index = 0.0;
     double measured = 0.0;
-    if (holds(o, QD_EVENT_INDEX_OBSERVATION, index) && holds(o, QD_MEASUREMENT, measured))
+    if (!holds(o, QD_EVENT_INDEX_OBSERVATION, index) || !holds(o, QD_MEASUREMENT, measured))
+        return o.value;
+    if (o.value == measured)
+        return measured;
+    if (std::fabs(index) >= 1e-9 && o.value == (measured + previousOffset) / index - previousOffset)
         return measured;
     return o.value;
 }
@@ -93,6 +101,7 @@ void MatrixComputeEventIndexCreate::compute(Matrix& matrix)
         if (!participates(matrix, j))
             continue;
         Series& s = matrix.series(j);
+        const double previousOffset = s.eventOffset;
         const double offset = eventOffset(s);
         s.eventOffset = offset;
         std::fill(index.begin(), index.end(), 1.0);
@@ -100,7 +109,7 @@ void MatrixComputeEventIndexCreate::compute(Matrix& matrix)
         for (std::int32_t i = observationNumber; i < s.numObservations(); ++i) {
             Observation& o = s.observation(i);
             const std::int32_t e = flags[static_cast<std::size_t>(i)];
-            const double v = measuredValue(o);
+            const double v = measuredValue(o, previousOffset);
             if (e == 0) {
                 o.storedResults.store(QD_EVENT_INDEX_OBSERVATION, 1.0);
                 o.storedResults.store(QD_MEASUREMENT, v);

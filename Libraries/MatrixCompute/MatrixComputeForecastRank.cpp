@@ -6,6 +6,7 @@
 #include "Matrix/MVRBaseException.h"
 #include "Matrix/MatrixOpApplySeriesCompute.h"
 #include "Matrix/QuantityTypes.h"
+#include "Matrix/SeriesRange.h"
 #include "Matrix/SeriesComputeResult.h"
 #include "SeriesCompute/SeriesComputeError.h"
 #include "SeriesCompute/SeriesStatistics.h"
@@ -14,9 +15,32 @@ namespace qd {
 
 namespace {
 
-// An exact fit: its criterion can be any value (AIC and BIC of a zero sum
-// are stored as 0.0), yet nothing fits better.
-const double kPerfectFit = 1e-9;
+// AIC and BIC report an exact fit as 0.0, yet nothing fits better: under
+// them an exact fit ranks first. A fit is exact when the root mean square
+// of its errors is at most this fraction of the largest magnitude of the
+// range's values, so the test does not depend on the data's unit.
+const double kExactFitFraction = 1e-12;
+
+bool isCriterion(std::int32_t errorType)
+{
+    return errorType == QD_AIC || errorType == QD_BIC;
+}
+
+// Whether the series fits exactly over the range (sentinels resolved as the
+// criteria resolve them).
+bool fitsExactly(Series& series, std::int32_t last, std::int32_t count)
+{
+    resolveSeriesRange(series, last, count);
+    const double sse = sumSquaredError(series, last, count);
+    if (sse <= 0.0)
+        return true;
+    double largest = 0.0;
+    for (std::int32_t i = last - count + 1; i <= last; ++i)
+        largest = std::fmax(largest, std::fabs(series.observation(i).value));
+    // sqrt(sse / count) against the scale, without squaring the scale
+    // (which may overflow or underflow).
+    return std::sqrt(sse / count) <= kExactFitFraction * largest;
+}
 
 // The parameter count of the series' own method; 1 where no count is known
 // (no forecast, or a matrix method).
@@ -79,25 +103,24 @@ void MatrixComputeForecastRank::compute(Matrix& matrix)
     const std::int32_t k = matrix.numSeries();
     if (k == 0)
         return;
-    if (last == QD_LAST)
-        last = matrix.series(0).numObservations() - 1;
-    if (numHistoricalValues == QD_ALL)
-        numHistoricalValues = matrix.series(0).numObservations();
+    // Each measure resolves the default range itself (Theil's last pair
+    // needs the observation after its last).
     ErrorWithOwnParameters error(last, numHistoricalValues, errorType);
     MatrixOpApplySeriesCompute applier(error);
     matrix.applyRectangular(applier);
 
     std::vector<double> e(static_cast<std::size_t>(k));
-    std::vector<bool> perfect(static_cast<std::size_t>(k));
+    std::vector<bool> exact(static_cast<std::size_t>(k), false);
     std::vector<std::int32_t> rank(static_cast<std::size_t>(k), 1);
     for (std::int32_t i = 0; i < k; ++i) {
         Series& s = matrix.series(i);
         e[i] = s.storedResults.value(errorType);
-        perfect[i] = sumSquaredError(s, last, numHistoricalValues) < kPerfectFit;
+        if (isCriterion(errorType))
+            exact[i] = fitsExactly(s, last, numHistoricalValues);
     }
     for (std::int32_t i = 0; i < k; ++i) {
         for (std::int32_t j = i + 1; j < k; ++j) {
-            const bool iFirst = perfect[i] || (!perfect[j] && e[i] <= e[j]);
+            const bool iFirst = exact[i] || (!exact[j] && e[i] <= e[j]);
             if (iFirst)
                 ++rank[j];
             else

@@ -239,6 +239,10 @@ void MatrixForecastCensusX11::validate(Matrix& matrix)
         qdThrow(QD_SOURCE_PATH, 123, ErrorCode::IllegalDecompositionType);
     if (!trendMethodAvailable(ForecastMethod))
         qdThrow(QD_SOURCE_PATH, 131, ErrorCode::X11TrendMethodNotSupported);
+    // The band of the extreme values is SDRatio deviations wide: 0 or less
+    // would make every value extreme, NaN none.
+    if (!(SDRatio > 0.0 && std::isfinite(SDRatio)))
+        qdThrow(QD_SOURCE_PATH, __LINE__, ErrorCode::IllegalStandardDeviation);
     dataSeriesIndex = matrix.dependentSeriesIndex(QD_ACTUAL_X11_DATA);
     if (dataSeriesIndex < 0)
         qdThrow(QD_SOURCE_PATH, 137, ErrorCode::NoX11ActualData);
@@ -329,11 +333,15 @@ MatrixForecastCensusX11::Parts MatrixForecastCensusX11::decompose(const Values& 
     Values trend = adjusted;
     trendFilter(trend, 0, h, s);
 
+    // The irregular is what the trend-cycle leaves of the adjusted data: the
+    // ratio in multiplicative decomposition, the difference in additive,
+    // and its average the mean distance from 1 or from 0.
     Values irregular(at(h));
-    combine(adjusted, trend, irregular, 0, h - 1, kMultiplicativeDecomposition);
+    combine(adjusted, trend, irregular, 0, h - 1, d);
+    const double neutral = d == kMultiplicativeDecomposition ? 1.0 : 0.0;
     double sum = 0.0;
     for (double v : irregular)
-        sum += std::fabs(1.0 - v);
+        sum += std::fabs(neutral - v);
     parts.averageIrregular = sum / h;
     parts.seasonal = std::move(seasonal);
     parts.trend = std::move(trend);

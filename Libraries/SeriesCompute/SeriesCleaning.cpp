@@ -1,5 +1,6 @@
 #include "SeriesCompute/SeriesCleaning.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <new>
@@ -43,29 +44,30 @@ bool outlierMethodSupported(std::int32_t code)
     }
 }
 
-// The fitting method of a code, every constant fitted, nothing forecast
+// The fitting method of a code, every constant fitted, `periods` forecast
 // beyond the data; null for a code outside the table.
-std::unique_ptr<SeriesForecast> makeFittingMethod(std::int32_t code)
+std::unique_ptr<SeriesForecast> makeFittingMethod(std::int32_t code, std::int32_t periods = 0)
 {
     switch (code) {
     case QD_EXPONENTIAL_SMOOTHING:
-        return std::make_unique<SeriesForecastExponentialSmoothing>(0, -3.0, 0);
+        return std::make_unique<SeriesForecastExponentialSmoothing>(0, -3.0, periods);
     case QD_LINEAR_REGRESSION:
-        return std::make_unique<SeriesForecastLinearRegression>(QD_LAST, QD_ALL, 0, true, 0.0, false, 0.0, 0.0);
+        return std::make_unique<SeriesForecastLinearRegression>(QD_LAST, QD_ALL, periods, true, 0.0, false, 0.0,
+                                                                0.0);
     case QD_ADAPTIVE_EXPONENTIAL_SMOOTHING:
-        return std::make_unique<SeriesForecastAdaptiveExponentialSmoothing>(0, -3.0, 0);
+        return std::make_unique<SeriesForecastAdaptiveExponentialSmoothing>(0, -3.0, periods);
     case QD_DOUBLE_EXPONENTIAL_SMOOTHING_BROWN:
-        return std::make_unique<SeriesForecastDoubleExponentialSmoothingBrown>(0, 0, -3.0);
+        return std::make_unique<SeriesForecastDoubleExponentialSmoothingBrown>(0, periods, -3.0);
     case QD_DOUBLE_EXPONENTIAL_SMOOTHING_HOLT:
-        return std::make_unique<SeriesForecastDoubleExponentialSmoothingHolt>(0, 0, -3.0, -3.0);
+        return std::make_unique<SeriesForecastDoubleExponentialSmoothingHolt>(0, periods, -3.0, -3.0);
     case QD_TRIPLE_EXPONENTIAL_SMOOTHING_BROWN:
-        return std::make_unique<SeriesForecastTripleExponentialSmoothingBrown>(0, 0, -3.0);
+        return std::make_unique<SeriesForecastTripleExponentialSmoothingBrown>(0, periods, -3.0);
     case QD_BOX_JENKINS:
-        return std::make_unique<SeriesForecastBoxJenkinsNew>(QD_LAST, QD_ALL, 0, QD_COMPUTE, QD_COMPUTE, QD_COMPUTE,
-                                                             QD_COMPUTE, QD_COMPUTE, QD_COMPUTE, QD_COMPUTE, 0,
-                                                             false, 2);
+        return std::make_unique<SeriesForecastBoxJenkinsNew>(QD_LAST, QD_ALL, periods, QD_COMPUTE, QD_COMPUTE,
+                                                             QD_COMPUTE, QD_COMPUTE, QD_COMPUTE, QD_COMPUTE,
+                                                             QD_COMPUTE, 0, false, 2);
     case QD_CROSTON:
-        return std::make_unique<SeriesForecastCroston>(0, 0, -3.0);
+        return std::make_unique<SeriesForecastCroston>(0, periods, -3.0);
     default:
         return nullptr;
     }
@@ -129,7 +131,12 @@ void replaceOutliersByMethod(Series& working, double SDRatio, double adjustRatio
         if (!above && !below)
             continue;
         const double s = d > 0.0 ? 1.0 : -1.0;
-        keepAndReplace(o, fit + s * threshold * adjustRatio);
+        const double replacement = fit + s * threshold * adjustRatio;
+        // An adjustment ratio that carries the value beyond the largest
+        // double (or is no number) gives nothing that can be stored.
+        if (!std::isfinite(replacement))
+            qdThrow(QD_SOURCE_PATH, __LINE__, ErrorCode::DividedByZero);
+        keepAndReplace(o, replacement);
         changed = true;
     }
     if (changed)
@@ -167,6 +174,73 @@ void replaceOutliersSeasonal(Series& series, std::int32_t first, std::int32_t la
     if (differencesVariance < cleanedVariance)
         qdThrow(QD_SOURCE_PATH, publishedLine(267), ErrorCode::CannotRemoveSeasonalOutliers);
     series.mergeReplacedValues(working, first);
+}
+
+// Estimates of the missing values of a working copy from the values kept
+// (at the positions keptAt, ascending): the mean of the kept values (method
+// -1); the least-squares line through the kept values at their own places
+// in time (linear regression); or, for a smoothing method, the method's
+// forecast of the period after the kept values that precede the missing
+// one, the method being fitted over the kept values alone. A missing
+// value before every kept one takes the method's fit of the first kept
+// value. Positions the method gives no value for hold NaN.
+std::vector<double> missingValueEstimates(Series& working, const std::vector<std::int32_t>& keptAt,
+                                          std::int32_t methodName)
+{
+    const std::int32_t n = working.numObservations();
+    const std::size_t m = keptAt.size();
+    std::vector<double> estimate(static_cast<std::size_t>(n), std::nan(""));
+    std::vector<double> kept(m);
+    for (std::size_t j = 0; j < m; ++j)
+        kept[j] = working.observation(keptAt[j]).value;
+
+    if (methodName == -1) {
+        double sum = 0.0;
+        for (double v : kept)
+            sum += v;
+        std::fill(estimate.begin(), estimate.end(), sum / static_cast<double>(m));
+        return estimate;
+    }
+    if (m < 2)
+        return estimate;
+    if (methodName == QD_LINEAR_REGRESSION) {
+        double tMean = 0.0;
+        double yMean = 0.0;
+        for (std::size_t j = 0; j < m; ++j) {
+            tMean += keptAt[j];
+            yMean += kept[j];
+        }
+        tMean /= static_cast<double>(m);
+        yMean /= static_cast<double>(m);
+        double sxx = 0.0;
+        double sxy = 0.0;
+        for (std::size_t j = 0; j < m; ++j) {
+            const double dt = keptAt[j] - tMean;
+            sxx += dt * dt;
+            sxy += dt * (kept[j] - yMean);
+        }
+        const double slope = sxy / sxx;
+        for (std::int32_t i = 0; i < n; ++i)
+            estimate[static_cast<std::size_t>(i)] = yMean + slope * (i - tMean);
+        return estimate;
+    }
+    Series values(64);
+    for (double v : kept)
+        values.addObservation(v, QD_SUPPLIED, FdCString());
+    std::unique_ptr<SeriesForecast> method = makeFittingMethod(methodName, 1);
+    applyFit(values, *method);
+    method.reset();
+    std::size_t before = 0;  // kept values before i
+    for (std::int32_t i = 0; i < n; ++i) {
+        while (before < m && keptAt[before] < i)
+            ++before;
+        double fit = 0.0;
+        if (before < static_cast<std::size_t>(values.numObservations()) &&
+            values.observation(static_cast<std::int32_t>(before)).storedResults.lookup(QD_FORECAST, fit) ==
+                QD_QUANTITY_FOUND)
+            estimate[static_cast<std::size_t>(i)] = fit;
+    }
+    return estimate;
 }
 
 }  // namespace
@@ -235,30 +309,31 @@ void replaceMissingValues(Series& series, std::int32_t observationNumber, std::i
     const std::int32_t n = working.numObservations();
     auto missing = [&](double v) { return lower <= v && v <= upper; };
 
-    if (methodName == -1) {
-        double sum = 0.0;
-        std::int32_t kept = 0;
-        for (std::int32_t i = 0; i < n; ++i) {
-            const double v = working.observation(i).value;
-            if (!missing(v)) {
-                sum += v;
-                ++kept;
-            }
-        }
-        const double mean = kept > 0 ? sum / kept : 0.0;
-        for (std::int32_t i = 0; i < n; ++i) {
-            Observation& o = working.observation(i);
-            if (missing(o.value))
-                keepAndReplace(o, mean);
-        }
-    } else {
-        std::unique_ptr<SeriesForecast> method = makeFittingMethod(methodName);
-        applyFit(working, *method);
-        for (std::int32_t i = 0; i < n; ++i) {
-            Observation& o = working.observation(i);
-            if (missing(o.value))
-                keepAndReplace(o, o.storedResults.value(QD_FORECAST));
-        }
+    // The values kept and where they stand in the range.
+    std::vector<std::int32_t> keptAt;
+    for (std::int32_t i = 0; i < n; ++i)
+        if (!missing(working.observation(i).value))
+            keptAt.push_back(i);
+    // Nothing missing: nothing to do. Nothing kept: nothing to estimate a
+    // value from, and every value stays as it is.
+    if (static_cast<std::int32_t>(keptAt.size()) == n || keptAt.empty())
+        return;
+    const std::vector<double> estimate = missingValueEstimates(working, keptAt, methodName);
+
+    // A replacement is never itself missing: where the estimate falls in
+    // the band (or is no number), the nearest kept value before the gap
+    // (after it for a gap at the start) takes its place.
+    std::size_t next = 0;  // the first kept value after i
+    for (std::int32_t i = 0; i < n; ++i) {
+        while (next < keptAt.size() && keptAt[next] <= i)
+            ++next;
+        Observation& o = working.observation(i);
+        if (!missing(o.value))
+            continue;
+        double value = estimate[static_cast<std::size_t>(i)];
+        if (!std::isfinite(value) || missing(value))
+            value = working.observation(keptAt[next > 0 ? next - 1 : 0]).value;
+        keepAndReplace(o, value);
     }
     working.setDirty(true, true);
     series.mergeReplacedValues(working, first);
@@ -277,9 +352,13 @@ void trendAdjust(Series& series, std::int32_t observationNumber, std::int32_t nu
         qdThrow(QD_SOURCE_PATH, publishedLine(355), ErrorCode::NotEnoughHistoricalData);
     if (lTrendDecreasePeriods < 0 || lTrendIncreasePeriods < 0)
         qdThrow(QD_SOURCE_PATH, publishedLine(357), ErrorCode::IllegalTrendAdjustPeriods);
-    if (!(dTrendDecreaseGoal > 0.0) || !(dTrendIncreaseGoal > 0.0))
+    auto goalAccepted = [](double goal) { return goal > 0.0 && std::isfinite(goal); };
+    if (!goalAccepted(dTrendDecreaseGoal) || !goalAccepted(dTrendIncreaseGoal))
         qdThrow(QD_SOURCE_PATH, publishedLine(359), ErrorCode::IllegalTrendAdjustGoal);
 
+    // A goal that drives a forecast beyond the largest double is refused;
+    // no forecast is stored then.
+    bool beyondRange = false;
     try {
         const double* fitted = series.forecastValues(0);
         std::vector<double> a(fitted + first - 1, fitted + last + 1);  // a[0..k]
@@ -319,14 +398,20 @@ void trendAdjust(Series& series, std::int32_t observationNumber, std::int32_t nu
                 a[i] = t[i] + r[i];
             }
         }
-        double* places = series.forecastValues(0);
         for (std::int32_t i = 1; i <= k; ++i)
-            places[first - 1 + i] = a[i];
-        series.storeForecasts(QD_FORECAST, first, last, true);
+            beyondRange = beyondRange || !std::isfinite(a[i]);
+        if (!beyondRange) {
+            double* places = series.forecastValues(0);
+            for (std::int32_t i = 1; i <= k; ++i)
+                places[first - 1 + i] = a[i];
+            series.storeForecasts(QD_FORECAST, first, last, true);
+        }
     } catch (...) {
         rethrowOutOfMemory();
         // The adjustment is best effort once its arguments are accepted.
     }
+    if (beyondRange)
+        qdThrow(QD_SOURCE_PATH, __LINE__, ErrorCode::DividedByZero);
 }
 
 void replaceOutliers(Matrix& matrix, std::int32_t observationNumber, std::int32_t numHistoricalValues,

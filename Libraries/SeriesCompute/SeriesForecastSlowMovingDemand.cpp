@@ -71,17 +71,20 @@ void runForecast(Series& series, SeriesForecast& method)
     op.apply(series);
 }
 
-// The event class of value v among nb buckets of width incr beyond start
-// standard deviations; negative z gets the even flags.
+// The event class of a value z standard deviations from the centre: bucket
+// 1 holds |z| up to start, buckets 2 .. nb - 1 the steps of width incr from
+// start to end, bucket nb what lies beyond end, so that each bucket holds
+// one range of |z|; negative z gets the even flags.
 std::int32_t bucketFlag(double z, double start, double incr, double end, std::int32_t nb)
 {
+    const double size = std::fabs(z);
     std::int32_t b;
-    if (std::fabs(z) < start)
+    if (size < start)
         b = 1;
-    else if (std::fabs(z) > end)
+    else if (size > end)
         b = nb;
     else
-        b = static_cast<std::int32_t>(std::ceil(z / incr)) + 1;
+        b = static_cast<std::int32_t>(std::ceil((size - start) / incr)) + 1;
     return z >= 0.0 ? 2 * b - 1 : 2 * b;
 }
 

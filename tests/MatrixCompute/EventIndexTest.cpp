@@ -127,6 +127,49 @@ TEST(EventIndex, SecondCreateMeasuresFromTheKeptHistory)
         ASSERT_EQ(twice.series(0).observation(i).storedResults.value(QD_MEASUREMENT), kEventAirline[i]);
 }
 
+// Values the client corrects after Create and Apply are what the next Create
+// measures: neither the value nor the measurement goes back to the older
+// kept one, in periods with and without an event.
+TEST(EventIndex, CreateAgainMeasuresTheCorrectedValues)
+{
+    Matrix m;
+    m.addSeries(forecastSeries(kEventAirline));
+    addRoleSeries(m, QD_EVENT, kEventFlags);
+    MatrixComputeEventIndexCreate(kStart, 0, -1, 0.5).compute(m);
+    MatrixComputeEventIndexApply(kStart, 0, -1).compute(m);
+    Series& s = m.series(0);
+    std::int32_t withEvent = -1;
+    std::int32_t without = -1;
+    for (std::int32_t i = kStart + 1; i < 144 && (withEvent < 0 || without < 0); ++i)
+        (kEventFlags[static_cast<std::size_t>(i)] > 0 ? withEvent : without) = i;
+    ASSERT_GE(withEvent, 0);
+    ASSERT_GE(without, 0);
+    s.observation(withEvent).value += 37.0;
+    s.observation(without).value -= 21.0;
+
+    // The same history and forecasts with no earlier run.
+    Series fresh;
+    for (std::int32_t i = 0; i < s.numObservations(); ++i) {
+        fresh.addObservation(s.observation(i).value, QD_SUPPLIED, FdCString());
+        double f = 0.0;
+        if (s.observation(i).storedResults.lookup(QD_FORECAST, f) == QD_QUANTITY_FOUND)
+            fresh.observation(i).storedResults.store(QD_FORECAST, f);
+    }
+    fresh.forecastMethodNumber = QD_EXPONENTIAL_SMOOTHING;
+    Matrix expected;
+    expected.addSeries(fresh);
+    addRoleSeries(expected, QD_EVENT, kEventFlags);
+    MatrixComputeEventIndexCreate(kStart, 0, -1, 0.5).compute(expected);
+
+    const double corrected[2] = {s.observation(withEvent).value, s.observation(without).value};
+    MatrixComputeEventIndexCreate(kStart, 0, -1, 0.5).compute(m);
+    EXPECT_EQ(s.observation(withEvent).storedResults.value(QD_MEASUREMENT), corrected[0]);
+    EXPECT_EQ(s.observation(without).storedResults.value(QD_MEASUREMENT), corrected[1]);
+    EXPECT_EQ(s.observation(without).value, corrected[1]);
+    EXPECT_EQ(seriesValues(s), seriesValues(expected.series(0)));
+    EXPECT_EQ(multipleValues(s, QD_EVENT_INDEX_SERIES), multipleValues(expected.series(0), QD_EVENT_INDEX_SERIES));
+}
+
 TEST(EventIndex, ChecksChangeNothing)
 {
     const double nan = std::nan("");

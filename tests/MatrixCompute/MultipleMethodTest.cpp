@@ -133,6 +133,77 @@ TEST(ForecastRank, PerfectFitRanksFirstWhateverItsCriterion)
     EXPECT_EQ(ranks(m), (std::vector<std::int32_t>{2, 1, 3}));
 }
 
+// The unit of the data decides nothing: at a scale of 1e-6 (sums of squared
+// errors far below 1e-9) the smaller error still ranks first, whichever
+// series comes first and under every measure of the error's size.
+TEST(ForecastRank, SmallDataRankByTheirErrors)
+{
+    for (double scale : {1.0, 1e-6}) {
+        std::vector<double> values, worse, better;
+        for (int i = 0; i < 10; ++i) {
+            values.push_back((20.0 + 3.0 * i + (i % 3)) * scale);
+            const double sign = (i * 7) % 3 == 0 ? -1.0 : 1.0;
+            worse.push_back(values.back() + sign * (0.5 + 0.1 * i) * scale);
+            better.push_back(values.back() + sign * (0.05 + 0.01 * (i % 4)) * scale);
+        }
+        for (std::int32_t type : {QD_SUM_SQUARED_ERROR, QD_MEAN_SQUARE_ERROR, QD_ROOT_MEAN_SQUARE_ERROR,
+                                  QD_MEAN_ABSOLUTE_ERROR, QD_STANDARD_DEVIATION_ERROR,
+                                  QD_MEAN_ABSOLUTE_PERCENTAGE_ERROR, QD_THEIL}) {
+            Matrix m;
+            m.addSeries(seriesOf(values, worse));
+            m.addSeries(seriesOf(values, better));
+            m.addSeries(seriesOf(values, worse));
+            rank(m, type);
+            EXPECT_EQ(ranks(m), (std::vector<std::int32_t>{2, 1, 3})) << type << " at " << scale;
+        }
+    }
+}
+
+// An exact fit ranks first under AIC and BIC, judged against the size of
+// the data: at a scale of 1e10 errors of 1e-3 fit exactly (their criteria
+// are alike, so the earlier series ranks first), and errors of 1 do not.
+TEST(ForecastRank, ExactFitIsRelativeToTheData)
+{
+    std::vector<double> values, tiny, tinier, unit;
+    for (int i = 0; i < 10; ++i) {
+        values.push_back((1.0 + 0.1 * i) * 1e10);
+        const double sign = i % 2 == 0 ? 1.0 : -1.0;
+        tiny.push_back(values.back() + sign * 1e-3);
+        tinier.push_back(values.back() + sign * 1e-4);
+        unit.push_back(values.back() + sign);
+    }
+    for (std::int32_t type : {QD_AIC, QD_BIC}) {
+        Matrix m;
+        m.addSeries(seriesOf(values, unit));
+        m.addSeries(seriesOf(values, tiny));
+        m.addSeries(seriesOf(values, tinier));
+        for (std::int32_t i = 0; i < 3; ++i)
+            m.series(i).recordForecastMethod(QD_EXPONENTIAL_SMOOTHING);
+        rank(m, type);
+        EXPECT_EQ(ranks(m), (std::vector<std::int32_t>{3, 1, 2})) << type;
+    }
+}
+
+// Theil's statistic with the default range pairs each value with the next,
+// as it does when asked on its own.
+TEST(ForecastRank, TheilResolvesItsOwnDefaultRange)
+{
+    const std::vector<double> values = {10, 12, 11, 14, 13, 15, 17, 16};
+    // Errors of 3 against the naive forecast's changes of 1 to 3.
+    std::vector<double> naive = {10}, off;
+    for (std::size_t i = 1; i < values.size(); ++i)
+        naive.push_back(values[i - 1]);
+    for (std::size_t i = 0; i < values.size(); ++i)
+        off.push_back(values[i] + (i % 2 == 0 ? 3.0 : -3.0));
+    Matrix m;
+    m.addSeries(seriesOf(values, off));
+    m.addSeries(seriesOf(values, naive));
+    rank(m, QD_THEIL);
+    EXPECT_EQ(ranks(m), (std::vector<std::int32_t>{2, 1}));
+    // The naive forecast's statistic is 1 by construction.
+    EXPECT_DOUBLE_EQ(m.series(1).storedResults.value(QD_THEIL), 1.0);
+}
+
 TEST(MultipleMethod, OneSeriesPerRunAndTheMovingAveragesTwice)
 {
     Matrix m;

@@ -4,6 +4,7 @@
 // trading days and the choice of decomposition; the validation codes.
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -244,6 +245,52 @@ TEST(CensusX11, ValidationChangesNothing)
     dataMatrix(exact, std::vector<double>(36, 10.0));
     MatrixForecastCensusX11(-2, -1, 1, 12, 2, 2.0, false, 5).compute(exact, 1);
     EXPECT_EQ(exact.series(1).numObservations(), 37);
+}
+
+// Additive decomposition keeps data whose level is zero: the irregular is
+// the adjusted data less the trend-cycle, value - seasonal - trend, and its
+// average the mean of its magnitudes.
+TEST(CensusX11, AdditiveIrregularIsTheDifference)
+{
+    const double pattern[4] = {-3.0, 1.0, 4.0, -2.0};
+    std::vector<double> centred(36), zeros(36, 0.0);
+    for (std::size_t i = 0; i < centred.size(); ++i)
+        centred[i] = pattern[i % 4] + 0.125 * static_cast<double>(i % 5);
+    for (const std::vector<double>* data : {&centred, &zeros}) {
+        Matrix m;
+        dataMatrix(m, *data);
+        MatrixForecastCensusX11(-2, -1, 2, 4, 1, 2.0, false, QD_LINEAR_REGRESSION).compute(m, 1);
+        const Series& s = m.series(1);
+        ASSERT_EQ(s.numObservations(), 38);
+        double sum = 0.0;
+        for (std::int32_t i = 0; i < 36; ++i) {
+            const Observation& o = s.observation(i);
+            const double rest = (*data)[static_cast<std::size_t>(i)] - o.storedResults.value(QD_SEASONAL_FACTOR) -
+                                o.storedResults.value(QD_TREND_CYCLE);
+            EXPECT_NEAR(o.storedResults.value(QD_IRREGULAR), rest, 1e-12) << i;
+            sum += std::fabs(o.storedResults.value(QD_IRREGULAR));
+        }
+        EXPECT_NEAR(s.storedResults.value(QD_AVERAGE_IRREGULAR), sum / 36.0, 1e-12);
+        for (std::int32_t i = 0; i < 38; ++i)
+            EXPECT_TRUE(std::isfinite(s.observation(i).storedResults.value(QD_FORECAST))) << i;
+    }
+}
+
+// The extreme-value band is SDRatio deviations wide: a ratio that is not a
+// positive number is refused before anything changes.
+TEST(CensusX11, RefusesAnUnusableDeviationRatio)
+{
+    std::vector<double> data(36);
+    for (std::size_t i = 0; i < data.size(); ++i)
+        data[i] = 10.0 + static_cast<double>(i % 4) + 0.25 * static_cast<double>(i);
+    for (double r : {0.0, -2.0, std::nan(""), std::numeric_limits<double>::infinity()}) {
+        SCOPED_TRACE(r);
+        Matrix m;
+        dataMatrix(m, data);
+        EXPECT_MVR_CODE(MatrixForecastCensusX11(-2, -1, 1, 4, 2, r, false, 5).compute(m, 1), 3120);
+        EXPECT_EQ(seriesValues(m.series(1)), data);
+        EXPECT_EQ(m.series(1).storedResults.count(-1), 0);
+    }
 }
 
 }  // namespace

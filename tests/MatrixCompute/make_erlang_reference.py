@@ -146,8 +146,13 @@ out.append("};")
 
 out.append("struct ErlangWaitingLoadCase { std::int32_t n; double target; double lo; double hi; };")
 out.append("static const ErlangWaitingLoadCase kErlangWaitingLoads[] = {")
-for n, target in [(3, 0.5), (10, 0.3), (100, 0.3), (1000, 0.1)]:
-    lo, hi = load_band(lambda a: waiting(n, a), target, mp.mpf('1e-6') * target, n)
+# C(N, A) rises to 1 as A rises to N, so a target within the tolerance of 1
+# has its band end at N (with one server C(1, A) = A: the load is P0).
+for n, target in [(3, 0.5), (10, 0.3), (100, 0.3), (1000, 0.1),
+                  (1, 0.5), (1, 0.9999995), (1, 0.99999999), (4, 0.9999999)]:
+    tol = mp.mpf('1e-6') * mp.mpf(target)
+    lo = increasing_root(lambda a: waiting(n, a), target - tol, n)
+    hi = increasing_root(lambda a: waiting(n, a), target + tol, n) if target + tol < 1 else mp.mpf(n)
     out.append(f"    {{{n}, {fmt(target)}, {fmt(lo)}, {fmt(hi)}}},")
 out.append("};")
 

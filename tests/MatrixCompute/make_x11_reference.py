@@ -153,8 +153,11 @@ def decompose(values, s, d, r):
     S = seasonal_ma(si, 0, h, s, 3, 3)
     A = comb(x, S, d)
     T = trend(A, s)
-    I = comb(A, T, 2)
-    avg = sum(abs(1 - v) for v in I) / h
+    # The irregular: A / T around 1 (multiplicative), A - T around 0
+    # (additive); its average is the mean distance from that centre.
+    I = comb(A, T, d)
+    centre = 1 if d == 2 else 0
+    avg = sum(abs(centre - v) for v in I) / h
     return S, T, I, avg
 
 

@@ -1,6 +1,7 @@
 // Series cleaning: outlier and missing-value replacement against a fitted
 // method, and the trend adjustment of fitted values.
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -208,6 +209,20 @@ TEST(OutlierReplacement, OneValueRangeIsRefused)
     expectUnchanged(one, {7.0});
 }
 
+// An adjustment ratio that would carry a replaced value beyond the largest
+// double, or that is no number, is refused and the series keeps its values.
+TEST(OutlierReplacement, RefusesReplacementsNoDoubleHolds)
+{
+    const std::vector<double> data = vec(kOutlierData);
+    for (double adjust : {1e308, -1e308, std::nan(""), std::numeric_limits<double>::infinity()}) {
+        SCOPED_TRACE(adjust);
+        Series s = makeSeries(data);
+        EXPECT_MVR_CODE(replaceOutliers(s, QD_LAST, QD_ALL, 1.0, adjust, QD_LINEAR_REGRESSION, 0, QD_REPLACE_BOTH),
+                        3004);
+        expectUnchanged(s, data);
+    }
+}
+
 TEST(MissingValues, MeanOfTheKeptValuesAndMethodChecks)
 {
     const std::vector<double> data = vec(kMissingData);
@@ -219,11 +234,16 @@ TEST(MissingValues, MeanOfTheKeptValuesAndMethodChecks)
             v = kMissingMean;
     expectReplaced(s, data, expected);
 
-    // Nothing kept: the mean is 0.
-    Series all = makeSeries({-1.0, 0.0, -0.25});
-    replaceMissingValues(all, QD_LAST, QD_ALL, -1.0, 0.0, -1);
-    for (std::int32_t i = 0; i < 3; ++i)
-        EXPECT_EQ(all.observation(i).value, 0.0);
+    // Nothing kept: nothing to estimate from, every value stays.
+    for (std::int32_t method : {-1, 5, 6, 7, 8, 9}) {
+        Series all = makeSeries({-1.0, 0.0, -0.25});
+        replaceMissingValues(all, QD_LAST, QD_ALL, -1.0, 0.0, method);
+        expectUnchanged(all, {-1.0, 0.0, -0.25});
+    }
+    // A mean that is itself missing: the kept value before the gap.
+    Series straddle = makeSeries({-5.0, 5.0, 0.0, -0.5});
+    replaceMissingValues(straddle, QD_LAST, QD_ALL, -1.0, 0.0, -1);
+    expectReplaced(straddle, {-5.0, 5.0, 0.0, -0.5}, {-5.0, 5.0, 5.0, 5.0});
 
     struct Case {
         std::int32_t method, line;
@@ -254,6 +274,49 @@ TEST(MissingValues, FittedMethodFillsTheGaps)
             }
         }
     }
+}
+
+// The fitted methods fit the values that are not missing; no replacement
+// is itself missing, whatever the method and wherever the gap (at the
+// start, inside, at the end, long runs of intermittent demand).
+TEST(MissingValues, ReplacementsLieOutsideTheBand)
+{
+    const std::vector<std::vector<double>> cases = {
+        {0, 0, 12, 14, 0, 15, 17, 0, 0, 0, 20, 0},
+        {5, 0, 0, 0, 6, 0, 0, 0, 0, 7, 0, 0, 0, 4, 0, 0},
+        {30, 26, 21, 17, 12, 8, 0, 0, 0, 0, 9, 0},
+        {0, 0, 0, 0, 0, 0, 3, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0, 0, 1},
+        {-0.5, 2, 4, 6, 8, 10, 12, 0, 0, 0, 0, 0},
+    };
+    for (const std::vector<double>& data : cases) {
+        for (std::int32_t method : {-1, 5, 6, 7, 8, 9}) {
+            SCOPED_TRACE(::testing::Message() << "method " << method << " data " << data.size());
+            Series s = makeSeries(data);
+            replaceMissingValues(s, QD_LAST, QD_ALL, -1.0, 0.0, method);
+            for (std::int32_t i = 0; i < s.numObservations(); ++i) {
+                const Observation& o = s.observation(i);
+                const double before = data[static_cast<std::size_t>(i)];
+                if (before >= -1.0 && before <= 0.0) {
+                    EXPECT_TRUE(std::isfinite(o.value)) << i;
+                    EXPECT_FALSE(o.value >= -1.0 && o.value <= 0.0) << i << ": " << o.value;
+                    EXPECT_EQ(o.storedResults.value(QD_MEASUREMENT), before) << i;
+                } else {
+                    EXPECT_EQ(o.value, before) << i;
+                }
+            }
+        }
+    }
+}
+
+// The regression line is fitted through the kept values at their own
+// times: 3, 5, 9, 11, 15 at times 1, 2, 4, 5, 7 lie on 1 + 2 t, so the gaps
+// at times 0, 3 and 6 take 1, 7 and 13.
+TEST(MissingValues, RegressionLineThroughTheKeptValues)
+{
+    const std::vector<double> data = {0, 3, 5, -1, 9, 11, -0.5, 15};
+    Series s = makeSeries(data);
+    replaceMissingValues(s, QD_LAST, QD_ALL, -1.0, 0.0, QD_LINEAR_REGRESSION);
+    expectReplaced(s, data, {1, 3, 5, 7, 9, 11, 13, 15});
 }
 
 TEST(TrendAdjust, BendsTheSlopeTowardsItsGoal)
@@ -309,6 +372,11 @@ TEST(TrendAdjust, Refusals)
         {6, 3, 1, 1.0, -1, 1.0, 3151, 357},
         {6, 3, 1, 0.0, 1, 1.0, 3152, 359},
         {6, 3, 1, 1.0, 1, std::nan(""), 3152, 359},
+        {6, 3, 1, std::numeric_limits<double>::infinity(), 1, 1.0, 3152, 359},
+        {6, 3, 1, 1.0, 1, std::numeric_limits<double>::infinity(), 3152, 359},
+        // A finite goal whose forecasts would pass the largest double.
+        {6, 3, 1, 1e308, 1, 1.0, 3004, -1},
+        {6, 4, 2, 1e308, 1, 1.0, 3004, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
@@ -318,7 +386,8 @@ TEST(TrendAdjust, Refusals)
             ADD_FAILURE() << "no exception";
         } catch (const MVRBaseException& e) {
             EXPECT_EQ(e.code, c.code);
-            EXPECT_EQ(e.line, c.line);
+            if (c.line >= 0)
+                EXPECT_EQ(e.line, c.line);
         }
         for (std::int32_t i = 0; i < s.numObservations(); ++i)
             EXPECT_EQ(s.observation(i).storedResults.count(QD_FORECAST), 0u);

@@ -60,8 +60,10 @@ print("};")
 # Event classes of the standard-deviation buckets with zeros left out:
 # zero demand is class 1; every other value v has z = (v - mean) / sd over
 # the nonzero values, bucket 1 when |z| < start, nb when |z| > end, else
-# ceil(z / incr) + 1; class 2b - 1 for z >= 0 and 2b below; these classes
-# are numbered 2, 3, ... in ascending order.
+# ceil((|z| - start) / incr) + 1, so that the buckets 2 .. nb - 1 cover
+# (start, end] in steps of incr and each bucket holds one range of |z|;
+# class 2b - 1 for z >= 0 and 2b below; these classes are numbered 2, 3, ...
+# in ascending order.
 def bucket_classes(history, start, incr, end):
     from fractions import Fraction
     import math
@@ -80,7 +82,7 @@ def bucket_classes(history, start, incr, end):
         elif abs(z) > end:
             b = nb
         else:
-            b = math.ceil(z / incr) + 1
+            b = math.ceil((abs(z) - start) / incr) + 1
         raw.append(2 * b - 1 if z >= 0 else 2 * b)
     ranks = sorted(set(f for f in raw if f is not None))
     first = 2 if None in raw else 1
@@ -91,6 +93,9 @@ CLASS_CASES = [
     [0, 5, 0, 5, 6, 0, 4, 5],
     [0, 3, 0, 0, 7, 0, 2, 0, 0, 5, 0, 1, 0, 0, 4, 0],
     [3, 5, 4, 9, 1, 5, 4],
+    # z of 11 is 2.11 and of 18 is 4.12: a bucket between the bounds and
+    # the one beyond them.
+    [0, 3, 0, 0, 7, 0, 2, 0, 0, 5, 0, 1, 0, 0, 4, 0, 2, 3, 1, 2, 4, 3, 2, 1] * 2 + [11, 18],
 ]
 
 print("struct ClassCase { std::vector<double> history; std::vector<std::int32_t> classes; };")
