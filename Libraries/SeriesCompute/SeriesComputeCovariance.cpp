@@ -85,15 +85,22 @@ double correlation(Series& a, Series& b, std::int32_t last, std::int32_t count)
     const double c = covarianceValue(a, b, last, count);
     // The deviations of exactly this range (the statistics cache is keyed
     // by range, so a value cached for another range is not reused).
-    const double sa = standardDeviation(a, last, count);
-    const double sb = standardDeviation(b, last, count);
-    if (std::fabs(sa) < 1e-9 || std::fabs(sb) < 1e-9)
+    // (Infinite where a double cannot hold them: the ratio is then taken on
+    // the scaled deviations below.)
+    const std::int32_t first = last - count + 1;
+    const double ssa = sumSquaredDeviation(a, last, count);
+    const double ssb = sumSquaredDeviation(b, last, count);
+    const double sa = rootSquaredDeviationsOver(a.values(0), first, count, ssa, count - 1);
+    const double sb = rootSquaredDeviationsOver(b.values(0), first, count, ssb, count - 1);
+    // A constant range (whose deviations are exactly 0, whatever the unit
+    // of its values) has no correlation.
+    if (sa == 0.0 || sb == 0.0)
         return 0.0;
     const double product = sa * sb;
-    if (std::isfinite(c) && std::isfinite(product))
+    if (std::isfinite(c) && std::isfinite(product) && !squareSumNeedsCare(product))
         return c / product;
-    // A ratio free of scale: the same on the scaled deviations.
-    const std::int32_t first = last - count + 1;
+    // A ratio free of scale: the same on the scaled deviations (also where
+    // the products of small deviations fall below the normal range).
     const ScaledDeviations da(a.values(0), first, count);
     const ScaledDeviations db(b.values(0), first, count);
     return scaledCrossSum(da, db, first, last) / (std::sqrt(da.powerSum(2)) * std::sqrt(db.powerSum(2)));
