@@ -55,12 +55,90 @@ public:
 
     std::int32_t exponent;
     double mean;  // the mean of the scaled values
+    // The mean of the scaled values' differences from `mean`: what the
+    // rounded mean misses. The deviations are taken from mean + correction
+    // without forming that sum, so that a constant range has deviations of
+    // exactly 0 and a nearly constant one keeps its digits.
+    double correction;
 
 private:
     const double* values_;
     std::int32_t first_;
     std::int32_t count_;
 };
+
+// The errors actual - fitted of `count` observations starting at `first`,
+// multiplied by 2^-exponent, the power of two that brings the largest error
+// below 1 (each error is formed from the halved values, so that none
+// overflows): sums of their powers neither overflow nor lose digits below
+// the normal range. A sum of products of p errors stands for that sum times
+// 2^(p * exponent).
+class ScaledErrors {
+public:
+    ScaledErrors(const double* actual, const double* fitted, std::int32_t first, std::int32_t count);
+    // The scaled error of observation i.
+    double operator()(std::int32_t i) const;
+    // The sum of the power-th powers of the scaled errors of the range.
+    double powerSum(int power) const;
+    // The sum of their magnitudes.
+    double absoluteSum() const;
+
+    std::int32_t exponent;
+
+private:
+    const double* actual_;
+    const double* fitted_;
+    std::int32_t first_;
+    std::int32_t count_;
+};
+
+// The exponent of the power of two that brings `largest` (a magnitude)
+// below 1: 0 for 0 and for a value that is not finite.
+std::int32_t scaleExponent(double largest);
+
+// Whether a sum of squares (or of other even powers) computed in the plain
+// form cannot be trusted: it overflowed or is NaN, or it is below 2^-960,
+// where squares under the normal range of a double may have lost their
+// digits (0 included: a range of zero deviations costs one careful pass).
+bool squareSumNeedsCare(double sum);
+
+// Whether deviations taken from a computed mean drift: their sum is more
+// than 2^-38 of the sum of their magnitudes, so that the mean is off by
+// more than rounding against the spread (a constant or nearly constant
+// range of large values). Ordinary data stay far below this bound.
+bool deviationsDrift(double deviationSum, double absoluteSum);
+
+// The sum of the squared deviations over `divisor`, from the plain sum
+// `ssd` of the range's squared deviations where it can be trusted, else
+// from the scaled deviations; +Inf when a double cannot hold it.
+double squaredDeviationsOver(const double* values, std::int32_t first, std::int32_t count, double ssd,
+                             double divisor);
+// The root of the same, taken before scaling back.
+double rootSquaredDeviationsOver(const double* values, std::int32_t first, std::int32_t count, double ssd,
+                                 double divisor);
+// The same two for the squared errors, from their plain sum `sse`.
+double squaredErrorsOver(const double* actual, const double* fitted, std::int32_t first, std::int32_t count,
+                         double sse, double divisor);
+double rootSquaredErrorsOver(const double* actual, const double* fitted, std::int32_t first, std::int32_t count,
+                             double sse, double divisor);
+
+// The skewness (power 3) or the plain kurtosis (power 4) of a range: the
+// central sum of that power over count - 1, divided by that power of the
+// standard deviation, cached under `type` (with the range checks of the
+// variance); 0, not cached, for a constant range. Free of the data's unit:
+// the scaled deviations serve where the plain powers could overflow or
+// lose digits, or where the mean drifted from the values.
+double centralMomentRatio(Series& series, std::int32_t last, std::int32_t count, int power, std::int32_t type);
+
+// (x - y) / base, formed on the three values scaled by a power of two where
+// the difference overflows; +-Inf only where a double cannot hold the ratio.
+double relativeDifference(double x, double y, double base);
+// |(actual - forecast) / actual| in the same way.
+double relativeError(double actual, double forecast);
+
+// The mean of n terms: their sum over n, or where the sum overflows, the sum
+// of the terms each divided by n first.
+double meanOfTerms(const double* terms, std::int32_t n);
 
 // x * 2^exponent, +-Inf when a double cannot hold it.
 double unscaled(double x, std::int32_t exponent);

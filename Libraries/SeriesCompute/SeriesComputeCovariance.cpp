@@ -14,10 +14,6 @@ namespace qd {
 namespace {
 const char* const QD_SOURCE_PATH = "Libraries\\SeriesCompute\\SeriesComputeCovariance";
 
-// Below this product of the deviations (values near the smallest doubles)
-// the correlation comes from the scaled deviations.
-const double kSmallestPlainProduct = 0x1p-900;
-
 // The sum of the products of the scaled deviations of the two ranges.
 double scaledCrossSum(const ScaledDeviations& a, const ScaledDeviations& b, std::int32_t first, std::int32_t last)
 {
@@ -102,19 +98,28 @@ double correlation(Series& a, Series& b, std::int32_t last, std::int32_t count)
     const double c = covarianceValue(a, b, last, count);
     // The deviations of exactly this range (the statistics cache is keyed
     // by range, so a value cached for another range is not reused).
-    const double sa = standardDeviation(a, last, count);
-    const double sb = standardDeviation(b, last, count);
-    // A series without variation (its deviation within rounding of its
-    // values' magnitude) correlates with nothing.
+    // (Infinite where a double cannot hold them: the ratio is then taken on
+    // the scaled deviations below.)
     const std::int32_t first = last - count + 1;
+    const double ssa = sumSquaredDeviation(a, last, count);
+    const double ssb = sumSquaredDeviation(b, last, count);
+    const double sa = rootSquaredDeviationsOver(a.values(0), first, count, ssa, count - 1);
+    const double sb = rootSquaredDeviationsOver(b.values(0), first, count, ssb, count - 1);
+    // A constant range (whose deviations are exactly 0, whatever the unit
+    // of its values) has no correlation.
+    if (sa == 0.0 || sb == 0.0)
+        return 0.0;
     const ScaledDeviations da(a.values(0), first, count);
     const ScaledDeviations db(b.values(0), first, count);
+    // Nor has a series whose deviation is within rounding of its values'
+    // magnitude.
     if (negligibleDeviation(da, first, count) || negligibleDeviation(db, first, count))
         return 0.0;
     const double product = sa * sb;
-    if (std::isfinite(c) && std::isfinite(product) && product > kSmallestPlainProduct)
+    if (std::isfinite(c) && std::isfinite(product) && !squareSumNeedsCare(product))
         return c / product;
-    // A ratio free of scale: the same on the scaled deviations.
+    // A ratio free of scale: the same on the scaled deviations (also where
+    // the products of small deviations fall below the normal range).
     return scaledCrossSum(da, db, first, last) / (std::sqrt(da.powerSum(2)) * std::sqrt(db.powerSum(2)));
 }
 

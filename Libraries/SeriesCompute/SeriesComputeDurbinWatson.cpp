@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "SeriesCompute/SeriesStatistics.h"
+#include "SeriesCompute/SharedRoutines.h"
 #include "SeriesCompute/StatisticsCache.h"
 
 namespace qd {
@@ -35,7 +36,17 @@ double durbinWatson(Series& series, std::int32_t last, std::int32_t count, std::
             p += change * change;
         }
         const double result = std::fabs(sse) < 1e-6 ? 0.0 : p / sse;
-        return result;
+        if (std::isfinite(sse) && std::isfinite(result) && !(result != 0.0 && squareSumNeedsCare(p)))
+            return result;
+        // Errors too large (or too small) for their squares: both sums on
+        // the scaled errors, a ratio free of their scale.
+        const ScaledErrors scaled(a, f, range.first(), range.count);
+        double scaledP = 0.0;
+        for (std::int64_t i = start; i <= range.last; ++i) {
+            const double change = scaled(static_cast<std::int32_t>(i)) - scaled(static_cast<std::int32_t>(i - offset));
+            scaledP += change * change;
+        }
+        return finiteResult(scaledP / scaled.powerSum(2), QD_SOURCE_PATH, __LINE__);
     });
 }
 

@@ -3,6 +3,7 @@
 #include "Matrix/QuantityTypes.h"
 #include "SeriesCompute/FitCriteria.h"
 #include "SeriesCompute/SeriesStatistics.h"
+#include "SeriesCompute/SharedRoutines.h"
 
 namespace qd {
 
@@ -10,8 +11,10 @@ namespace {
 const char* const QD_SOURCE_PATH = "Libraries\\SeriesCompute\\SeriesComputeError";
 }
 
-double errorValue(Series& series, std::int32_t last, std::int32_t count, std::int32_t errorType,
-                  std::int32_t numParameters)
+namespace {
+
+double errorOfType(Series& series, std::int32_t last, std::int32_t count, std::int32_t errorType,
+                   std::int32_t numParameters)
 {
     switch (errorType) {
     case QD_MEAN_SQUARE_ERROR:
@@ -37,6 +40,15 @@ double errorValue(Series& series, std::int32_t last, std::int32_t count, std::in
     default:
         qdThrow(QD_SOURCE_PATH, publishedLine(68), ErrorCode::ErrorTermNotSupported);
     }
+}
+
+}  // namespace
+
+// Every code gives a finite figure or fails with 3004.
+double errorValue(Series& series, std::int32_t last, std::int32_t count, std::int32_t errorType,
+                  std::int32_t numParameters)
+{
+    return finiteResult(errorOfType(series, last, count, errorType, numParameters), QD_SOURCE_PATH, __LINE__);
 }
 
 double SeriesComputeError::compute(Series& series)

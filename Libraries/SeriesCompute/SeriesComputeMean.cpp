@@ -17,11 +17,26 @@ double meanOfValues(Series& series, std::int32_t last, std::int32_t count)
         for (std::int32_t i = range.first(); i <= range.last; ++i)
             sum += a[i];
         const double result = sum / range.count;
-        if (!std::isfinite(result)) {
-            // The sum overflowed: the mean of the scaled values, scaled back.
-            const ScaledDeviations scaled(a, range.first(), range.count);
-            return unscaled(scaled.mean, scaled.exponent);
+        double drift = 0.0;
+        double spread = 0.0;
+        if (std::isfinite(result)) {
+            for (std::int32_t i = range.first(); i <= range.last; ++i) {
+                const double d = a[i] - result;
+                drift += d;
+                spread += std::fabs(d);
+            }
         }
+        if (!std::isfinite(result) || !std::isfinite(spread)) {
+            // The sum or the deviations overflowed: the mean of the scaled
+            // values, scaled back.
+            const ScaledDeviations scaled(a, range.first(), range.count);
+            return unscaled(scaled.mean + scaled.correction, scaled.exponent);
+        }
+        // A rounded sum of nearly equal values can miss their mean by more
+        // than rounding (n equal values need not give that value): the
+        // deviations' mean puts it back.
+        if (deviationsDrift(drift, spread))
+            return result + drift / range.count;
         return result;
     });
 }

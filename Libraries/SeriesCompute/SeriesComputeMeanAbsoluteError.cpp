@@ -1,9 +1,14 @@
 #include <cmath>
 
 #include "SeriesCompute/SeriesStatistics.h"
+#include "SeriesCompute/SharedRoutines.h"
 #include "SeriesCompute/StatisticsCache.h"
 
 namespace qd {
+
+namespace {
+const char* const QD_SOURCE_PATH = "Libraries\\SeriesCompute\\SeriesComputeMeanAbsoluteError";
+}  // namespace
 
 double meanAbsoluteError(Series& series, std::int32_t last, std::int32_t count)
 {
@@ -15,7 +20,11 @@ double meanAbsoluteError(Series& series, std::int32_t last, std::int32_t count)
         for (std::int32_t i = range.first(); i <= range.last; ++i)
             sum += std::fabs(a[i] - f[i]);
         const double result = sum / range.count;
-        return result;
+        if (std::isfinite(result))
+            return result;
+        // An error or the sum overflowed: the mean of the scaled magnitudes.
+        const ScaledErrors scaled(a, f, range.first(), range.count);
+        return finiteResult(unscaled(scaled.absoluteSum() / range.count, scaled.exponent), QD_SOURCE_PATH, __LINE__);
     });
 }
 

@@ -2,9 +2,14 @@
 
 #include "Matrix/Observation.h"
 #include "SeriesCompute/SeriesStatistics.h"
+#include "SeriesCompute/SharedRoutines.h"
 #include "SeriesCompute/StatisticsCache.h"
 
 namespace qd {
+
+namespace {
+const char* const QD_SOURCE_PATH = "Libraries\\SeriesCompute\\SeriesComputeMeanAbsolutePercentageError";
+}  // namespace
 
 double meanAbsolutePercentageError(Series& series, std::int32_t last, std::int32_t count)
 {
@@ -19,12 +24,23 @@ double meanAbsolutePercentageError(Series& series, std::int32_t last, std::int32
             if (series.observation(i).originType == QD_COMPUTED)
                 break;
             if (std::fabs(a[i]) > 1e-12) {
-                sum += std::fabs((a[i] - f[i]) / a[i]);
+                sum += relativeError(a[i], f[i]);
                 ++used;
             }
         }
         const double result = used == 0 ? 0.0 : sum / used;
-        return result;
+        if (std::isfinite(result))
+            return result;
+        // The terms are finite but their sum overflowed: the mean of the
+        // terms divided by their count first.
+        double mean = 0.0;
+        for (std::int32_t i = range.first(); i <= range.last; ++i) {
+            if (series.observation(i).originType == QD_COMPUTED)
+                break;
+            if (std::fabs(a[i]) > 1e-12)
+                mean += relativeError(a[i], f[i]) / used;
+        }
+        return finiteResult(mean, QD_SOURCE_PATH, __LINE__);
     });
 }
 

@@ -1,15 +1,21 @@
 #include "SeriesCompute/SeriesStatistics.h"
+#include "SeriesCompute/SharedRoutines.h"
 #include "SeriesCompute/StatisticsCache.h"
 
 namespace qd {
 
+namespace {
+const char* const QD_SOURCE_PATH = "Libraries\\SeriesCompute\\SeriesComputeRange";
+}  // namespace
+
+// A range wider than the largest double fails with 3004.
 double SeriesComputeRange::compute(Series& series)
 {
     const CacheRule rule{QD_RANGE, StatisticInputs::VALUES, CacheRule::noRangeCheck};
     return cachedStatistic(series, last, count, rule, [&](StatisticRange range) -> StatisticValue {
         const double high = maximumOfValues(series, range.last, range.count);
         const double result = high - minimumOfValues(series, range.last, range.count);
-        return result;
+        return finiteResult(result, QD_SOURCE_PATH, __LINE__);
     });
 }
 

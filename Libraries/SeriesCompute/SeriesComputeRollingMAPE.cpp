@@ -4,8 +4,13 @@
 #include <vector>
 
 #include "SeriesCompute/SeriesStatistics.h"
+#include "SeriesCompute/SharedRoutines.h"
 
 namespace qd {
+
+namespace {
+const char* const QD_SOURCE_PATH = "Libraries\\SeriesCompute\\SeriesComputeRollingMAPE";
+}  // namespace
 
 std::vector<double> absolutePercentageErrors(Series& series, std::int32_t first)
 {
@@ -13,10 +18,12 @@ std::vector<double> absolutePercentageErrors(Series& series, std::int32_t first)
     const double* f = series.forecastValues(0);
     std::vector<double> errors;
     for (std::int32_t i = first; i < series.numObservations(); ++i)
-        errors.push_back(std::fabs(a[i]) < 1e-12 ? 0.0 : std::fabs((a[i] - f[i]) / a[i]));
+        errors.push_back(std::fabs(a[i]) < 1e-12 ? 0.0 : relativeError(a[i], f[i]));
     return errors;
 }
 
+// Every figure is formed before the first is stored: one that a double
+// cannot hold fails with 3004 and stores nothing.
 double SeriesComputeRollingMAPE::compute(Series& series)
 {
     std::int32_t l = last;
@@ -25,12 +32,11 @@ double SeriesComputeRollingMAPE::compute(Series& series)
     checkSeriesRange(series, l, c, 1);
     const std::int32_t first = l - c + 1;
     const std::vector<double> errors = absolutePercentageErrors(series, first);
-    for (std::int32_t i = l; i < series.numObservations(); ++i) {
-        double sum = 0.0;
-        for (std::int32_t j = i - c + 1; j <= i; ++j)
-            sum += errors[static_cast<std::size_t>(j - first)];
-        series.observation(i).storedResults.store(QD_ROLLING_MAPE, sum / c);
-    }
+    std::vector<double> figures;
+    for (std::int32_t i = l; i < series.numObservations(); ++i)
+        figures.push_back(finiteResult(meanOfTerms(errors.data() + (i - c + 1 - first), c), QD_SOURCE_PATH, __LINE__));
+    for (std::int32_t i = l; i < series.numObservations(); ++i)
+        series.observation(i).storedResults.store(QD_ROLLING_MAPE, figures[static_cast<std::size_t>(i - l)]);
     return 0.0;
 }
 

@@ -17,14 +17,10 @@ double SeriesComputeRootMeanSquare::compute(Series& series)
     const CacheRule rule{QD_ROOT_MEAN_SQUARE, StatisticInputs::VALUES, CacheRule::noRangeCheck};
     const double value = cachedStatistic(series, last, count, rule, [&](StatisticRange range) -> StatisticValue {
         const double ssd = sumSquaredDeviation(series, range.last, range.count);
-        const double result = std::sqrt(ssd / range.count);
-        if (!std::isfinite(result)) {
-            const ScaledDeviations scaled(series.values(0), range.first(), range.count);
-            return unscaled(std::sqrt(scaled.powerSum(2) / range.count), scaled.exponent);
-        }
-        return result;
+        const double result = rootSquaredDeviationsOver(series.values(0), range.first(), range.count, ssd, range.count);
+        return finiteResult(result, QD_SOURCE_PATH, __LINE__);
     });
-    return finiteResult(value, QD_SOURCE_PATH, __LINE__);
+    return value;
 }
 
 } // namespace qd

@@ -10,23 +10,23 @@ namespace {
 const char* const QD_SOURCE_PATH = "Libraries\\SeriesCompute\\SeriesComputeStandardDeviation";
 }  // namespace
 
+// The root is taken before scaling back, so that a deviation whose variance
+// is beyond a double (or below its normal range) is still exact; one that a
+// double cannot hold fails with 3004.
 double standardDeviation(Series& series, std::int32_t last, std::int32_t count)
 {
-    const CacheRule rule{QD_STANDARD_DEVIATION, StatisticInputs::VALUES, CacheRule::noRangeCheck};
+    const CacheRule rule{QD_STANDARD_DEVIATION, StatisticInputs::VALUES, 2};
     return cachedStatistic(series, last, count, rule, [&](StatisticRange range) -> StatisticValue {
-        const double result = std::sqrt(variance(series, range.last, range.count));
-        if (!std::isfinite(result)) {
-            // The variance overflowed: the root is taken before scaling back.
-            const ScaledDeviations scaled(series.values(0), range.first(), range.count);
-            return unscaled(std::sqrt(scaled.powerSum(2) / (range.count - 1)), scaled.exponent);
-        }
-        return result;
+        const double ssd = sumSquaredDeviation(series, range.last, range.count);
+        const double result =
+            rootSquaredDeviationsOver(series.values(0), range.first(), range.count, ssd, range.count - 1);
+        return finiteResult(result, QD_SOURCE_PATH, __LINE__);
     });
 }
 
 double SeriesComputeStandardDeviation::compute(Series& series)
 {
-    return finiteResult(standardDeviation(series, last, count), QD_SOURCE_PATH, __LINE__);
+    return standardDeviation(series, last, count);
 }
 
 } // namespace qd

@@ -21,7 +21,13 @@ double SeriesComputeStandardizedMAE::compute(Series& series)
     double sum = 0.0;
     for (std::int32_t i = l - c + 1; i <= l; ++i)
         sum += std::fabs(a[i]);
-    const double m = sum / c;
+    double m = sum / c;
+    if (!std::isfinite(m)) {
+        // The magnitudes' sum overflowed: each divided by the count first.
+        m = 0.0;
+        for (std::int32_t i = l - c + 1; i <= l; ++i)
+            m += std::fabs(a[i]) / c;
+    }
     const double result = m == 0.0 ? 0.0 : mae / m;
     storeCachedStatistic(series, QD_STANDARDIZED_MAE, l, c, 0, result);
     return result;

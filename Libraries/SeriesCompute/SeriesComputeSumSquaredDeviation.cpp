@@ -10,6 +10,10 @@ namespace {
 const char* const QD_SOURCE_PATH = "Libraries\\SeriesCompute\\SeriesComputeSumSquaredDeviation";
 }  // namespace
 
+// The plain sum first; the scaled deviations where it overflowed, where its
+// squares may have lost digits below the normal range, or where the mean
+// drifted from the values (+Inf when a double cannot hold the sum: the
+// ratios built on it rescale then).
 double sumSquaredDeviation(Series& series, std::int32_t last, std::int32_t count)
 {
     const CacheRule rule{QD_SUM_SQUARED_DEVIATION, StatisticInputs::VALUES, 1};
@@ -17,11 +21,15 @@ double sumSquaredDeviation(Series& series, std::int32_t last, std::int32_t count
         const double m = meanOfValues(series, range.last, range.count);
         const double* a = series.values(0);
         double sum = 0.0;
+        double drift = 0.0;
+        double spread = 0.0;
         for (std::int32_t i = range.first(); i <= range.last; ++i) {
             const double d = a[i] - m;
             sum += d * d;
+            drift += d;
+            spread += std::fabs(d);
         }
-        if (!std::isfinite(sum)) {
+        if (squareSumNeedsCare(sum) || deviationsDrift(drift, spread)) {
             const ScaledDeviations scaled(a, range.first(), range.count);
             return unscaled(scaled.powerSum(2), 2 * scaled.exponent);
         }

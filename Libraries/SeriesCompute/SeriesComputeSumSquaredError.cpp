@@ -1,7 +1,14 @@
+#include <cmath>
+
 #include "SeriesCompute/SeriesStatistics.h"
+#include "SeriesCompute/SharedRoutines.h"
 #include "SeriesCompute/StatisticsCache.h"
 
 namespace qd {
+
+namespace {
+const char* const QD_SOURCE_PATH = "Libraries\\SeriesCompute\\SeriesComputeSumSquaredError";
+}  // namespace
 
 double sumSquaredError(Series& series, std::int32_t last, std::int32_t count)
 {
@@ -14,13 +21,20 @@ double sumSquaredError(Series& series, std::int32_t last, std::int32_t count)
             const double e = a[i] - f[i];
             sum += e * e;
         }
+        // Errors too large or too small for their squares: the scaled
+        // errors, scaled back (+Inf when a double cannot hold the sum; the
+        // statistic then fails, and the fitting objectives rescale).
+        if (squareSumNeedsCare(sum)) {
+            const ScaledErrors scaled(a, f, range.first(), range.count);
+            return unscaled(scaled.powerSum(2), 2 * scaled.exponent);
+        }
         return sum;
     });
 }
 
 double SeriesComputeSumSquaredError::compute(Series& series)
 {
-    return sumSquaredError(series, last, count);
+    return finiteResult(sumSquaredError(series, last, count), QD_SOURCE_PATH, __LINE__);
 }
 
 } // namespace qd

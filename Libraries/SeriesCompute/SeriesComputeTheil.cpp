@@ -1,6 +1,8 @@
 #include <cmath>
+#include <vector>
 
 #include "SeriesCompute/SeriesStatistics.h"
+#include "SeriesCompute/SharedRoutines.h"
 #include "SeriesCompute/StatisticsCache.h"
 
 namespace qd {
@@ -33,10 +35,15 @@ double theilStatistic(Series& series, std::int32_t last, std::int32_t count)
     return cachedStatistic(series, last, count, rule, [&](StatisticRange range) -> StatisticValue {
         const double* a = series.values(0);
         const std::int32_t first = range.first();
+        // The relative changes and relative errors of the pairs that count,
+        // kept for the scaled form below.
+        std::vector<double> changes;
+        std::vector<double> errors;
         double d = 0.0;
         for (std::int32_t i = first; i <= range.last; ++i) {
             if (std::fabs(a[i]) > 1e-6) {
-                const double change = (a[i + 1] - a[i]) / a[i];
+                const double change = relativeDifference(a[i + 1], a[i], a[i]);
+                changes.push_back(change);
                 d += change * change;
             }
         }
@@ -49,12 +56,28 @@ double theilStatistic(Series& series, std::int32_t last, std::int32_t count)
             if (series.observation(i + 1).storedResults.lookup(QD_FORECAST, forecast) != QD_QUANTITY_FOUND)
                 return StatisticValue::notCached(0.0);
             if (std::fabs(a[i]) > 1e-6) {
-                const double error = (forecast - a[i + 1]) / a[i];
+                const double error = relativeDifference(forecast, a[i + 1], a[i]);
+                errors.push_back(error);
                 numerator += error * error;
             }
         }
         const double result = std::sqrt(numerator / d);
-        return result;
+        if (std::isfinite(result) && !squareSumNeedsCare(d) && (numerator == 0.0 || !squareSumNeedsCare(numerator)))
+            return result;
+        // Squares beyond a double or below its normal range: both sums on
+        // the relative figures scaled by one power of two.
+        double largest = 0.0;
+        for (const std::vector<double>* list : {&changes, &errors})
+            for (double x : *list)
+                largest = std::fmax(largest, std::fabs(x));
+        const std::int32_t e = scaleExponent(largest);
+        double scaledD = 0.0;
+        double scaledN = 0.0;
+        for (double x : changes)
+            scaledD += std::ldexp(x, -e) * std::ldexp(x, -e);
+        for (double x : errors)
+            scaledN += std::ldexp(x, -e) * std::ldexp(x, -e);
+        return finiteResult(std::sqrt(scaledN / scaledD), QD_SOURCE_PATH, __LINE__);
     });
 }
 

@@ -10,22 +10,21 @@ namespace {
 const char* const QD_SOURCE_PATH = "Libraries\\SeriesCompute\\SeriesComputeVariance";
 }  // namespace
 
+// A variance that a double cannot hold fails with 3004 here, so that no
+// caller receives an infinity.
 double variance(Series& series, std::int32_t last, std::int32_t count)
 {
     const CacheRule rule{QD_VARIANCE, StatisticInputs::VALUES, 2};
     return cachedStatistic(series, last, count, rule, [&](StatisticRange range) -> StatisticValue {
-        const double result = sumSquaredDeviation(series, range.last, range.count) / (range.count - 1);
-        if (!std::isfinite(result)) {
-            const ScaledDeviations scaled(series.values(0), range.first(), range.count);
-            return unscaled(scaled.powerSum(2) / (range.count - 1), 2 * scaled.exponent);
-        }
-        return result;
+        const double ssd = sumSquaredDeviation(series, range.last, range.count);
+        const double result = squaredDeviationsOver(series.values(0), range.first(), range.count, ssd, range.count - 1);
+        return finiteResult(result, QD_SOURCE_PATH, __LINE__);
     });
 }
 
 double SeriesComputeVariance::compute(Series& series)
 {
-    return finiteResult(variance(series, last, count), QD_SOURCE_PATH, __LINE__);
+    return variance(series, last, count);
 }
 
 } // namespace qd

@@ -2,11 +2,13 @@
 
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "Matrix/MVRBaseException.h"
 #include "Matrix/Observation.h"
 #include "Matrix/QuantityTypes.h"
 #include "SeriesCompute/SeriesStatistics.h"
+#include "SeriesCompute/StatisticsCache.h"
 #include "SeriesCompute/WorkCount.h"
 
 namespace qd {
@@ -73,38 +75,202 @@ void storeFittedValue(Series& series, std::int32_t index, std::int32_t n, std::i
     series.valueCache.setForecastsDirty(true);
 }
 
+std::int32_t scaleExponent(double largest)
+{
+    int e = 0;
+    if (largest > 0.0 && std::isfinite(largest))
+        std::frexp(largest, &e);
+    return e;
+}
+
 ScaledDeviations::ScaledDeviations(const double* values, std::int32_t first, std::int32_t count)
-    : exponent(0), mean(0.0), values_(values), first_(first), count_(count)
+    : exponent(0), mean(0.0), correction(0.0), values_(values), first_(first), count_(count)
 {
     double largest = 0.0;
     for (std::int32_t i = first; i < first + count; ++i)
         largest = std::fmax(largest, std::fabs(values[i]));
-    int e = 0;
-    if (largest > 0.0 && std::isfinite(largest))
-        std::frexp(largest, &e);
-    exponent = e;
+    exponent = scaleExponent(largest);
     double sum = 0.0;
     for (std::int32_t i = first; i < first + count; ++i)
         sum += std::ldexp(values[i], -exponent);
     mean = count > 0 ? sum / count : 0.0;
+    double drift = 0.0;
+    for (std::int32_t i = first; i < first + count; ++i)
+        drift += std::ldexp(values[i], -exponent) - mean;
+    correction = count > 0 ? drift / count : 0.0;
 }
 
 double ScaledDeviations::operator()(std::int32_t i) const
 {
-    return std::ldexp(values_[i], -exponent) - mean;
+    return (std::ldexp(values_[i], -exponent) - mean) - correction;
 }
+
+namespace {
+
+// The sum over first .. first + count - 1 of the power-th powers of term(i).
+template <class Term>
+double sumOfPowers(const Term& term, std::int32_t first, std::int32_t count, int power)
+{
+    double sum = 0.0;
+    for (std::int32_t i = first; i < first + count; ++i) {
+        const double d = term(i);
+        double product = 1.0;
+        for (int k = 0; k < power; ++k)
+            product *= d;
+        sum += product;
+    }
+    return sum;
+}
+
+}  // namespace
 
 double ScaledDeviations::powerSum(int power) const
 {
+    return sumOfPowers(*this, first_, count_, power);
+}
+
+ScaledErrors::ScaledErrors(const double* actual, const double* fitted, std::int32_t first, std::int32_t count)
+    : exponent(0), actual_(actual), fitted_(fitted), first_(first), count_(count)
+{
+    // Half of every error cannot overflow; the largest half sets the scale.
+    double largest = 0.0;
+    for (std::int32_t i = first; i < first + count; ++i)
+        largest = std::fmax(largest, std::fabs(std::ldexp(actual[i], -1) - std::ldexp(fitted[i], -1)));
+    exponent = scaleExponent(largest) + 1;
+}
+
+double ScaledErrors::operator()(std::int32_t i) const
+{
+    return std::ldexp(std::ldexp(actual_[i], -1) - std::ldexp(fitted_[i], -1), 1 - exponent);
+}
+
+double ScaledErrors::powerSum(int power) const
+{
+    return sumOfPowers(*this, first_, count_, power);
+}
+
+double ScaledErrors::absoluteSum() const
+{
     double sum = 0.0;
-    for (std::int32_t i = first_; i < first_ + count_; ++i) {
-        const double d = (*this)(i);
-        double term = 1.0;
-        for (int k = 0; k < power; ++k)
-            term *= d;
-        sum += term;
-    }
+    for (std::int32_t i = first_; i < first_ + count_; ++i)
+        sum += std::fabs((*this)(i));
     return sum;
+}
+
+bool squareSumNeedsCare(double sum)
+{
+    static const double smallest = std::ldexp(1.0, -960);
+    return !(sum >= smallest && sum <= std::numeric_limits<double>::max());
+}
+
+bool deviationsDrift(double deviationSum, double absoluteSum)
+{
+    return std::fabs(deviationSum) > std::ldexp(absoluteSum, -38);
+}
+
+double squaredDeviationsOver(const double* values, std::int32_t first, std::int32_t count, double ssd,
+                             double divisor)
+{
+    if (!squareSumNeedsCare(ssd))
+        return ssd / divisor;
+    const ScaledDeviations scaled(values, first, count);
+    return unscaled(scaled.powerSum(2) / divisor, 2 * scaled.exponent);
+}
+
+double rootSquaredDeviationsOver(const double* values, std::int32_t first, std::int32_t count, double ssd,
+                                 double divisor)
+{
+    if (!squareSumNeedsCare(ssd))
+        return std::sqrt(ssd / divisor);
+    const ScaledDeviations scaled(values, first, count);
+    return unscaled(std::sqrt(scaled.powerSum(2) / divisor), scaled.exponent);
+}
+
+double squaredErrorsOver(const double* actual, const double* fitted, std::int32_t first, std::int32_t count,
+                         double sse, double divisor)
+{
+    if (!squareSumNeedsCare(sse))
+        return sse / divisor;
+    const ScaledErrors scaled(actual, fitted, first, count);
+    return unscaled(scaled.powerSum(2) / divisor, 2 * scaled.exponent);
+}
+
+double rootSquaredErrorsOver(const double* actual, const double* fitted, std::int32_t first, std::int32_t count,
+                             double sse, double divisor)
+{
+    if (!squareSumNeedsCare(sse))
+        return std::sqrt(sse / divisor);
+    const ScaledErrors scaled(actual, fitted, first, count);
+    return unscaled(std::sqrt(scaled.powerSum(2) / divisor), scaled.exponent);
+}
+
+double centralMomentRatio(Series& series, std::int32_t last, std::int32_t count, int power, std::int32_t type)
+{
+    const CacheRule rule{type, StatisticInputs::VALUES, 2};
+    return cachedStatistic(series, last, count, rule, [&](StatisticRange range) -> StatisticValue {
+        const std::int32_t first = range.first();
+        const std::int32_t n = range.count;
+        const double ssd = sumSquaredDeviation(series, range.last, n);
+        const double m = meanOfValues(series, range.last, n);
+        const double* a = series.values(0);
+        const double sd = rootSquaredDeviationsOver(a, first, n, ssd, n - 1);
+        if (sd == 0.0)
+            return StatisticValue::notCached(0.0);
+        double sum = 0.0;
+        double drift = 0.0;
+        double spread = 0.0;
+        for (std::int32_t i = first; i <= range.last; ++i) {
+            const double d = a[i] - m;
+            const double d2 = d * d;
+            sum += power == 3 ? d2 * d : d2 * d2;
+            drift += d;
+            spread += std::fabs(d);
+        }
+        const double sd2 = sd * sd;
+        const double denominator = power == 3 ? sd2 * sd : sd2 * sd2;
+        const double result = (sum / (n - 1)) / denominator;
+        // Deviations whose fourth powers stay well inside a double.
+        static const double smallest = std::ldexp(1.0, -200);
+        static const double largest = std::ldexp(1.0, 200);
+        if (std::isfinite(result) && std::isfinite(denominator) && sd >= smallest && sd <= largest &&
+            !deviationsDrift(drift, spread))
+            return result;
+        // A ratio free of scale: the same on the scaled deviations.
+        const ScaledDeviations scaled(a, first, n);
+        const double s2 = scaled.powerSum(2) / (n - 1);
+        if (s2 == 0.0)
+            return StatisticValue::notCached(0.0);
+        const double scaledDenominator = power == 3 ? s2 * std::sqrt(s2) : s2 * s2;
+        return (scaled.powerSum(power) / (n - 1)) / scaledDenominator;
+    });
+}
+
+double relativeDifference(double x, double y, double base)
+{
+    const double ratio = (x - y) / base;
+    if (std::isfinite(ratio))
+        return ratio;
+    const std::int32_t e = scaleExponent(std::fmax(std::fabs(base), std::fmax(std::fabs(x), std::fabs(y))));
+    return (std::ldexp(x, -e) - std::ldexp(y, -e)) / std::ldexp(base, -e);
+}
+
+double relativeError(double actual, double forecast)
+{
+    return std::fabs(relativeDifference(actual, forecast, actual));
+}
+
+double meanOfTerms(const double* terms, std::int32_t n)
+{
+    double sum = 0.0;
+    for (std::int32_t i = 0; i < n; ++i)
+        sum += terms[i];
+    const double mean = sum / n;
+    if (std::isfinite(mean))
+        return mean;
+    double shared = 0.0;
+    for (std::int32_t i = 0; i < n; ++i)
+        shared += terms[i] / n;
+    return shared;
 }
 
 double unscaled(double x, std::int32_t exponent)

@@ -100,6 +100,11 @@ double chiSquaredInverseWork(double p, double df) {
 // frequencies), the total weight (sum of frequency times weight), the
 // weighted mean, the weighted sums of the second to fourth powers of the
 // deviations from it, and the extremes (NaN while no value was seen).
+// The power sums are of the deviations multiplied by 2^-scale, the power
+// of two that brings the largest magnitude seen below 1: they neither
+// overflow nor lose their digits below the normal range of a double, and
+// scaling by a power of two is exact, so that ordinary data give the same
+// figures to the last bit.
 struct Accumulation {
     double count = 0.0;
     double weight = 0.0;
@@ -107,12 +112,32 @@ struct Accumulation {
     double s2 = 0.0, s3 = 0.0, s4 = 0.0;
     double lo = std::numeric_limits<double>::quiet_NaN();
     double hi = std::numeric_limits<double>::quiet_NaN();
+    double scale = 0.0;  // an integer exponent
 };
 
 // Between the calls of a stream the accumulation of variable j is kept in
 // its own column of stat: mean, S2, S3, S4, total weight, minimum, maximum
-// in rows 1 to 7 and the count in row 10.
-const int kKeptRows[] = {1, 2, 3, 4, 5, 6, 7, 10};
+// in rows 1 to 7, the scale in row 9 and the count in row 10.
+const int kKeptRows[] = {1, 2, 3, 4, 5, 6, 7, 9, 10};
+
+// The exponent of the power of two that brings `largest` below 1 (0 for 0
+// and for a value that is not finite).
+int scaleOf(double largest) {
+    int e = 0;
+    if (largest > 0.0 && std::isfinite(largest)) std::frexp(largest, &e);
+    return e;
+}
+
+// The power sums of a moved to the scale `to` (not below a's own).
+void rescale(Accumulation& a, double to) {
+    const int shift = static_cast<int>(a.scale - to);
+    if (shift != 0) {
+        a.s2 = std::ldexp(a.s2, 2 * shift);
+        a.s3 = std::ldexp(a.s3, 3 * shift);
+        a.s4 = std::ldexp(a.s4, 4 * shift);
+    }
+    a.scale = to;
+}
 
 double& statAt(double* stat, std::int32_t ldstat, int row, std::int32_t j) {
     return stat[static_cast<std::size_t>(row - 1) * static_cast<std::size_t>(ldstat) + static_cast<std::size_t>(j)];
@@ -120,14 +145,14 @@ double& statAt(double* stat, std::int32_t ldstat, int row, std::int32_t j) {
 
 Accumulation loadAccumulation(double* stat, std::int32_t ldstat, std::int32_t j) {
     Accumulation a;
-    double* fields[] = {&a.mean, &a.s2, &a.s3, &a.s4, &a.weight, &a.lo, &a.hi, &a.count};
-    for (int k = 0; k < 8; ++k) *fields[k] = statAt(stat, ldstat, kKeptRows[k], j);
+    double* fields[] = {&a.mean, &a.s2, &a.s3, &a.s4, &a.weight, &a.lo, &a.hi, &a.scale, &a.count};
+    for (int k = 0; k < 9; ++k) *fields[k] = statAt(stat, ldstat, kKeptRows[k], j);
     return a;
 }
 
 void keepAccumulation(const Accumulation& a, double* stat, std::int32_t ldstat, std::int32_t j) {
-    const double fields[] = {a.mean, a.s2, a.s3, a.s4, a.weight, a.lo, a.hi, a.count};
-    for (int k = 0; k < 8; ++k) statAt(stat, ldstat, kKeptRows[k], j) = fields[k];
+    const double fields[] = {a.mean, a.s2, a.s3, a.s4, a.weight, a.lo, a.hi, a.scale, a.count};
+    for (int k = 0; k < 9; ++k) statAt(stat, ldstat, kKeptRows[k], j) = fields[k];
 }
 
 // The weighted mean moved towards v by the share r of its weight; the
@@ -155,13 +180,19 @@ void merge(Accumulation& a, const Accumulation& b) {
         a.hi = hi;
         return;
     }
+    // Both on the larger scale; the means' difference on it too.
+    Accumulation bs = b;
+    const double scale = std::fmax(a.scale, b.scale);
+    rescale(a, scale);
+    rescale(bs, scale);
+    const int e = static_cast<int>(scale);
     const double wa = a.weight, wb = b.weight, w = wa + wb;
-    const double d = b.mean - a.mean;
+    const double d = std::ldexp(b.mean, -e) - std::ldexp(a.mean, -e);
     const double ra = wa / w, rb = wb / w;
-    const double s2 = a.s2 + b.s2 + d * d * wa * rb;
-    const double s3 = a.s3 + b.s3 + d * d * d * wa * rb * (ra - rb) + 3.0 * d * (ra * b.s2 - rb * a.s2);
-    const double s4 = a.s4 + b.s4 + d * d * d * d * wa * rb * (ra * ra - ra * rb + rb * rb) +
-                      6.0 * d * d * (ra * ra * b.s2 + rb * rb * a.s2) + 4.0 * d * (ra * b.s3 - rb * a.s3);
+    const double s2 = a.s2 + bs.s2 + d * d * wa * rb;
+    const double s3 = a.s3 + bs.s3 + d * d * d * wa * rb * (ra - rb) + 3.0 * d * (ra * bs.s2 - rb * a.s2);
+    const double s4 = a.s4 + bs.s4 + d * d * d * d * wa * rb * (ra * ra - ra * rb + rb * rb) +
+                      6.0 * d * d * (ra * ra * bs.s2 + rb * rb * a.s2) + 4.0 * d * (ra * bs.s3 - rb * a.s3);
     a.mean = movedMean(a.mean, b.mean, rb);
     a.weight = w;
     a.s2 = s2;
@@ -188,14 +219,20 @@ void removeFrom(Accumulation& a, const Accumulation& b) {
         a.hi = hi;
         return;
     }
-    // The remaining mean, then the deviation of b's mean from it.
+    // The remaining mean, then the deviation of b's mean from it, both
+    // sides on the larger scale.
+    Accumulation bs = b;
+    const double scale = std::fmax(a.scale, b.scale);
+    rescale(a, scale);
+    rescale(bs, scale);
+    const int e = static_cast<int>(scale);
     const double mean = movedMean(a.mean, b.mean, -wb / wr);
-    const double d = b.mean - mean;
+    const double d = std::ldexp(b.mean, -e) - std::ldexp(mean, -e);
     const double rr = wr / w, rb = wb / w;
-    const double s2 = a.s2 - b.s2 - d * d * wr * rb;
-    const double s3 = a.s3 - b.s3 - d * d * d * wr * rb * (rr - rb) - 3.0 * d * (rr * b.s2 - rb * s2);
-    const double s4 = a.s4 - b.s4 - d * d * d * d * wr * rb * (rr * rr - rr * rb + rb * rb) -
-                      6.0 * d * d * (rr * rr * b.s2 + rb * rb * s2) - 4.0 * d * (rr * b.s3 - rb * s3);
+    const double s2 = a.s2 - bs.s2 - d * d * wr * rb;
+    const double s3 = a.s3 - bs.s3 - d * d * d * wr * rb * (rr - rb) - 3.0 * d * (rr * bs.s2 - rb * s2);
+    const double s4 = a.s4 - bs.s4 - d * d * d * d * wr * rb * (rr * rr - rr * rb + rb * rb) -
+                      6.0 * d * d * (rr * rr * bs.s2 + rb * rb * s2) - 4.0 * d * (rr * bs.s3 - rb * s3);
     a.mean = mean;
     a.weight = wr;
     a.s2 = s2;
@@ -256,11 +293,13 @@ Accumulation accumulateColumn(const Block& b, std::int32_t c) {
             a.mean = movedMean(a.mean, v, fw / a.weight);
         }
     }
+    const int e = scaleOf(l_dmax(std::fabs(a.lo), std::fabs(a.hi)));
+    a.scale = e;
     for (std::int32_t i = 0; i < b.rows; ++i) {
         if (!b.used(i, c)) continue;
         const double fw = b.frequency(i) * b.weight(i);
         if (!(fw > 0.0)) continue;
-        const double d = b.at(i, c) - a.mean;
+        const double d = std::ldexp(b.at(i, c), -e) - std::ldexp(a.mean, -e);
         a.s2 += fw * d * d;
         a.s3 += fw * d * d * d;
         a.s4 += fw * d * d * d * d;
@@ -278,7 +317,9 @@ void finish(const Accumulation& acc, double conprm, double conprv, double* stat,
     const double count = acc.count;
     put(10, count);
     const bool any = !std::isnan(acc.lo);
-    put(8, any ? acc.hi - acc.lo : 0.0);
+    const double spread = any ? acc.hi - acc.lo : 0.0;
+    put(8, std::isfinite(spread) ? spread : nan);
+    if (!std::isfinite(spread)) warn(11069);  // wider than the largest double
     if (!any) return;
     const double mean = acc.mean, lo = acc.lo, hi = acc.hi;
     put(1, mean);
@@ -286,21 +327,34 @@ void finish(const Accumulation& acc, double conprm, double conprv, double* stat,
     put(7, hi);
     double variance = nan, sd = nan;
     if (count > 1.0) {
+        // The power sums are scaled by 2^-scale per power: the figures that
+        // carry a unit are scaled back, the ratios need no scaling.
+        const int e = static_cast<int>(acc.scale);
         const double s2 = acc.s2;
         if (acc.weight == 0.0) {
             for (int r = 2; r <= 5; ++r) put(r, 0.0);
             warn(11076);
             variance = sd = 0.0;
         } else if (!(s2 > 0.0)) {
-            variance = s2 / (count - 1.0);
-            sd = s2;
+            variance = std::ldexp(s2 / (count - 1.0), 2 * e);
+            sd = std::ldexp(s2, 2 * e);
             put(2, variance);
             put(3, sd);
             warn(11077);
         } else {
             const double m2 = s2 / count;
-            variance = s2 / (count - 1.0);
-            sd = std::sqrt(variance);
+            variance = std::ldexp(s2 / (count - 1.0), 2 * e);
+            sd = std::ldexp(std::sqrt(s2 / (count - 1.0)), e);
+            if (!std::isfinite(variance)) {
+                // Beyond the largest double: no variance (nor its limits),
+                // while the deviation itself may still be held.
+                variance = nan;
+                warn(11069);
+            }
+            if (!std::isfinite(sd)) {
+                sd = nan;
+                warn(11069);
+            }
             put(2, variance);
             put(3, sd);
             if (hi - lo > 10.0 * eps * l_dmax(std::fabs(lo), std::fabs(hi))) {

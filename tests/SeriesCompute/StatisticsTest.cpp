@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,10 @@
 #include "ComputeTestSupport.h"
 #include "Matrix/SeriesOpApplyIteratedSeriesCompute.h"
 #include "Matrix/SeriesOpApplySeriesCompute.h"
+#include "SeriesCompute/ObservationComputeError.h"
+#include "SeriesCompute/SeriesComputeCumulativeMAPE.h"
+#include "SeriesCompute/SeriesComputeError.h"
+#include "SeriesCompute/SeriesComputeRollingMAPE.h"
 #include "SeriesCompute/SeriesStatistics.h"
 #include "SeriesCompute/StatisticsCache.h"
 
@@ -410,6 +416,177 @@ TEST(StatisticsCache, ApplierStoresTheStatisticAmongTheResults)
     double value = 0.0;
     EXPECT_EQ(s.storedResults.lookupMultiple(QD_AUTO_CORRELATION, 0, value), QD_QUANTITY_FOUND);
     EXPECT_EQ(value, autocorrelation(s, QD_LAST, QD_ALL, 1, -1.0));
+}
+
+// ---- data near the ends of the double range, constant and nearly constant
+// ranges of large values ----------------------------------------------------
+
+const double kUnrepresentable = std::numeric_limits<double>::infinity();
+#include "ExtremeStatisticsReference.inc"
+
+// The stored form of each statistic: its functor (an error type goes
+// through errorValue as well, below).
+std::map<std::string, std::function<double(Series&)>> extremeStatistics()
+{
+    std::map<std::string, std::function<double(Series&)>> m;
+    auto add = [&m](const std::string& name, auto makeFunctor) {
+        m[name] = [makeFunctor](Series& s) {
+            auto functor = makeFunctor();
+            return functor.compute(s);
+        };
+    };
+    add("mean", [] { return SeriesComputeMean(QD_LAST, QD_ALL); });
+    add("sumSquaredDeviation", [] { return SeriesComputeSumSquaredDeviation(QD_LAST, QD_ALL); });
+    add("variance", [] { return SeriesComputeVariance(QD_LAST, QD_ALL); });
+    add("standardDeviation", [] { return SeriesComputeStandardDeviation(QD_LAST, QD_ALL); });
+    add("meanSquaredDeviation", [] { return SeriesComputeMeanSquaredDeviation(QD_LAST, QD_ALL); });
+    add("rootMeanSquare", [] { return SeriesComputeRootMeanSquare(QD_LAST, QD_ALL); });
+    add("meanAbsDeviation", [] { return SeriesComputeMeanAbsDeviation(QD_LAST, QD_ALL); });
+    add("skewness", [] { return SeriesComputeSkewness(QD_LAST, QD_ALL); });
+    add("kurtosis", [] { return SeriesComputeKurtosis(QD_LAST, QD_ALL); });
+    add("coefficientOfVariation", [] { return SeriesComputeCoefficientOfVariation(QD_LAST, QD_ALL); });
+    add("range", [] { return SeriesComputeRange(QD_LAST, QD_ALL); });
+    add("sumSquaredError", [] { return SeriesComputeSumSquaredError(QD_LAST, QD_ALL); });
+    add("meanSquareError", [] { return SeriesComputeMeanSquareError(QD_LAST, QD_ALL); });
+    add("rootMeanSquareError", [] { return SeriesComputeRootMeanSquareError(QD_LAST, QD_ALL); });
+    add("standardDeviationError", [] { return SeriesComputeStandardDeviationError(QD_LAST, QD_ALL); });
+    add("meanError", [] { return SeriesComputeMeanError(QD_LAST, QD_ALL); });
+    add("meanAbsoluteError", [] { return SeriesComputeMeanAbsoluteError(QD_LAST, QD_ALL); });
+    add("meanAbsolutePercentageError", [] { return SeriesComputeMeanAbsolutePercentageError(QD_LAST, QD_ALL); });
+    add("theil", [] { return SeriesComputeTheil(QD_LAST, QD_ALL); });
+    add("durbinWatson", [] { return SeriesComputeDurbinWatson(QD_LAST, QD_ALL, 1); });
+    return m;
+}
+
+const std::map<std::string, std::int32_t> kErrorTypes = {
+    {"meanSquareError", QD_MEAN_SQUARE_ERROR},
+    {"meanAbsoluteError", QD_MEAN_ABSOLUTE_ERROR},
+    {"meanAbsolutePercentageError", QD_MEAN_ABSOLUTE_PERCENTAGE_ERROR},
+    {"standardDeviationError", QD_STANDARD_DEVIATION_ERROR},
+    {"durbinWatson", QD_DURBIN_WATSON},
+    {"theil", QD_THEIL},
+    {"rootMeanSquareError", QD_ROOT_MEAN_SQUARE_ERROR},
+    {"sumSquaredError", QD_SUM_SQUARED_ERROR},
+};
+
+void loadExtreme(Series& s, const ExtremeDataset& d)
+{
+    fillSeries(s, *d.values);
+    const std::size_t n = d.values->size();
+    std::unique_ptr<bool[]> flags(new bool[n]);
+    for (std::size_t i = 0; i < n; ++i)
+        flags[i] = (*d.hasFit)[i];
+    storeFits(s, d.fits->data(), flags.get(), static_cast<std::int32_t>(n));
+}
+
+// The figure, or the code it failed with (0 when it did not).
+struct Figure {
+    std::int32_t code;
+    double value;
+};
+
+Figure figureOf(const std::function<double()>& compute)
+{
+    try {
+        return Figure{0, compute()};
+    } catch (const MVRBaseException& e) {
+        return Figure{e.code, 0.0};
+    }
+}
+
+// Relative; the ratios free of unit (whose sums may cancel) with a floor.
+void expectFigure(const Figure& f, double expected, bool ratio)
+{
+    if (std::isinf(expected)) {
+        EXPECT_EQ(f.code, 3004) << "value " << f.value;
+        return;
+    }
+    ASSERT_EQ(f.code, 0);
+    EXPECT_NEAR(f.value, expected, 1e-12 * std::fabs(expected) + (ratio ? 1e-14 : 0.0));
+}
+
+bool isRatio(const std::string& statistic)
+{
+    for (const char* name : {"skewness", "kurtosis", "coefficientOfVariation", "meanAbsolutePercentageError", "theil",
+                             "durbinWatson"})
+        if (statistic == name)
+            return true;
+    return false;
+}
+
+// Every figure that a double can hold is computed (on rescaled values, from
+// deviations free of the mean's rounding), and every other one is refused
+// with 3004; none is stored as an infinity, a NaN or rounding noise. Each
+// statistic on a fresh series, and once more after all the others on one
+// series, so that the cached inputs are exercised too.
+TEST(SeriesStatistics, ExtremeScalesConstantAndNearlyConstantRanges)
+{
+    const auto table = extremeStatistics();
+    for (const ExtremeDataset& d : kExtremeDatasets) {
+        Series shared;
+        loadExtreme(shared, d);
+        for (const ExtremeCase& c : kExtremeCases) {
+            if (std::strcmp(c.dataset, d.name) != 0)
+                continue;
+            SCOPED_TRACE(std::string(d.name) + " " + c.statistic);
+            const auto& statistic = table.at(c.statistic);
+            Series fresh;
+            loadExtreme(fresh, d);
+            const bool ratio = isRatio(c.statistic);
+            expectFigure(figureOf([&] { return statistic(fresh); }), c.expected, ratio);
+            expectFigure(figureOf([&] { return statistic(shared); }), c.expected, ratio);
+            const auto type = kErrorTypes.find(c.statistic);
+            if (type != kErrorTypes.end()) {
+                Series viaCode;
+                loadExtreme(viaCode, d);
+                expectFigure(figureOf([&] { return errorValue(viaCode, QD_LAST, QD_ALL, type->second, 1); }),
+                             c.expected, ratio);
+            }
+        }
+    }
+}
+
+// The plain routines that other computations call hand no infinity on:
+// they compute what a double holds and refuse the rest.
+TEST(SeriesStatistics, PlainRoutinesHandNoInfinity)
+{
+    Series s;
+    fillSeries(s, {1e308, -1e308, 1e308, -1e308, 1e308});
+    EXPECT_MVR_CODE(variance(s, QD_LAST, QD_ALL), 3004);
+    EXPECT_MVR_CODE(meanSquaredDeviation(s, QD_LAST, QD_ALL), 3004);
+    EXPECT_NEAR(standardDeviation(s, QD_LAST, QD_ALL), 1.0954451150103322e+308, 1e-12 * 1.1e308);
+    // The nearly constant range keeps its digits in the plain routines.
+    Series flat;
+    fillSeries(flat, std::vector<double>(5, 33333333.33));
+    EXPECT_EQ(meanOfValues(flat, QD_LAST, QD_ALL), 33333333.33);
+    EXPECT_EQ(sumSquaredDeviation(flat, QD_LAST, QD_ALL), 0.0);
+    EXPECT_EQ(standardDeviation(flat, QD_LAST, QD_ALL), 0.0);
+}
+
+// The error of one observation, and the rolling and cumulative percentage
+// errors, are refused rather than stored beyond a double; relative errors
+// whose difference overflows are still formed.
+TEST(SeriesStatistics, ObservationAndRunningErrorsBeyondADouble)
+{
+    Series s;
+    fillSeries(s, {1e308, -1e308, 1e308});
+    s.observation(0).storedResults.store(QD_FORECAST, -1e308);
+    s.observation(1).storedResults.store(QD_FORECAST, 1e308);
+    s.setDirty(true, true);
+    ObservationComputeError error;
+    EXPECT_MVR_CODE(error.compute(s.observation(0)), 3004);
+    s.observation(2).storedResults.store(QD_FORECAST, 5e307);
+    EXPECT_EQ(error.compute(s.observation(2)), 5e307);
+
+    // Relative errors 2, 2 and 0.5.
+    s.setDirty(true, true);
+    SeriesComputeRollingMAPE rolling(QD_LAST, 2);
+    rolling.compute(s);
+    EXPECT_DOUBLE_EQ(s.observation(2).storedResults.value(QD_ROLLING_MAPE), 1.25);
+    SeriesComputeCumulativeMAPE cumulative(1, 2);
+    cumulative.compute(s);
+    EXPECT_DOUBLE_EQ(s.observation(1).storedResults.value(QD_CUMULATIVE_MAPE), 2.0);
+    EXPECT_DOUBLE_EQ(s.observation(2).storedResults.value(QD_CUMULATIVE_MAPE), 1.5);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 
 namespace {
 #include "simple_statistics_reference.inc"
+#include "simple_statistics_scale_reference.inc"
 }
 
 TEST(SimpleStatistics, MatchesTheReference) {
@@ -259,4 +260,32 @@ TEST(SimpleStatistics, HostileFrequenciesReturn) {
     EXPECT_TRUE(std::isnan(sorted[3]) && std::isnan(sorted[4]));
     EXPECT_EQ(4, perm[0]);
     EXPECT_EQ(1, perm[3]);
+}
+
+// The moments do not depend on the data's unit: at every power of ten the
+// skewness and kurtosis are the same, the mean and the deviation are those
+// of the values, and a variance beyond the largest double is NaN (with a
+// warning), never +Inf. Once in one call and once streamed a row at a time
+// (the frequencies option), where the blocks' sums are merged.
+TEST(SimpleStatistics, MomentsAtEveryScale) {
+    CapturedErrorStream quiet;
+    const double ones[6] = {1.0, 1.0, 1.0, 1.0, 1.0, 1.0};
+    for (const ScaleCase& c : kScaleCases) {
+        for (int streamed = 0; streamed < 2; ++streamed) {
+            SCOPED_TRACE("10^" + std::to_string(c.power) + (streamed ? " streamed" : " in one call"));
+            double out[14];
+            const double* r = streamed ? stats_d_simple_statistics(6, 1, c.values, STATS_OPT_FREQUENCIES, ones,
+                                                                   STATS_OPT_RETURN_USER, out, 0)
+                                       : stats_d_simple_statistics(6, 1, c.values, STATS_OPT_RETURN_USER, out, 0);
+            ASSERT_EQ(out, r);
+            for (int row = 0; row < 5; ++row) {
+                if (std::isnan(c.rows[row])) {
+                    EXPECT_TRUE(std::isnan(out[row])) << "row " << row + 1 << ": " << out[row];
+                    continue;
+                }
+                // A variance below the normal range is held to its last place.
+                EXPECT_NEAR(c.rows[row], out[row], 1e-13 * std::fabs(c.rows[row]) + 1e-322) << "row " << row + 1;
+            }
+        }
+    }
 }
