@@ -112,12 +112,15 @@ double betaFraction(double x, double a, double b) {
     return h;
 }
 
+// The continued fraction converges below (a + 1) / (a + b + 2), formed
+// without the sum when it overflows.
+double fractionSplit(double a, double b) {
+    return std::isfinite(a + b + 2.0) ? (a + 1.0) / (a + b + 2.0) : ((a + 1.0) / b) / (1.0 + (a + 2.0) / b);
+}
+
 double betaContinuedFractionForm(double x, double a, double b) {
     const double lead = a * std::log(x) + b * std::log1p(-x) - stats_d_log_beta(a, b);
-    // The side of (a + 1) / (a + b + 2), formed without the sum when it
-    // overflows.
-    const double split = std::isfinite(a + b + 2.0) ? (a + 1.0) / (a + b + 2.0) : ((a + 1.0) / b) / (1.0 + (a + 2.0) / b);
-    if (x < split) return l_dmin(1.0, std::exp(lead) * betaFraction(x, a, b) / a);
+    if (x < fractionSplit(a, b)) return l_dmin(1.0, std::exp(lead) * betaFraction(x, a, b) / a);
     return l_dmax(0.0, 1.0 - std::exp(lead) * betaFraction(1.0 - x, b, a) / b);
 }
 
@@ -141,6 +144,7 @@ double betaIncompleteWork(double x, double pin, double qin) {
     const double alneps = std::log(eps);
     const double sml = stats_dmach(1);
     const double alnsml = 0.95 * std::log(sml);
+    const double smlStep = std::exp(alnsml);
     if (!(x >= 0.0 && x <= 1.0)) {
         l_set_real_arg(1, 0.0);
         l_set_real_arg(2, 1.0);
@@ -214,8 +218,12 @@ double betaIncompleteWork(double x, double pin, double qin) {
                 const double xi = i;
                 term = (q - xi + 1.0) * c * term / (p + q - xi);
                 if (term > 1.0) {
+                    // One step of the scale e^alnsml fewer: the term is
+                    // rescaled by that same factor (by sml itself, the
+                    // factor of 0.95 would lose all but 1e-16 of it, and
+                    // I_0.2(1.5, 5000) came out as 0.089 instead of 1).
                     ib -= 1;
-                    term *= sml;
+                    term *= smlStep;
                 }
                 if (ib == 0) finsum += term;
             }
@@ -281,6 +289,18 @@ void l_beta_normal_form(double a, double b, double* mean, double* sd, double* sk
     *mean = m;
     *sd = std::isfinite(total) ? std::sqrt(m * n / total) : std::sqrt(m * n) / std::sqrt(a) / std::sqrt(1.0 + b / a);
     *skewness = 2.0 * (n - m) * *sd / (m * n);
+}
+
+double l_log_beta_ratio(double x, double a, double b) {
+    const double ratio = stats_d_beta_incomplete(x, a, b);
+    // Above the ratio's own floor (about 1e-292, where it gives 0) its
+    // logarithm; below it, below the mean, the continued fraction's form
+    // in logarithms.
+    if (ratio > 1e-280 || !(x > 0.0 && x < 1.0)) return std::log(ratio);
+    if (!(x < fractionSplit(a, b))) return std::log(ratio);
+    const double fraction = betaFraction(x, a, b);
+    if (!(fraction > 0.0)) return std::log(ratio);
+    return a * std::log(x) + b * std::log1p(-x) - stats_d_log_beta(a, b) + std::log(fraction / a);
 }
 
 double stats_d_beta_incomplete(double x, double a, double b) {

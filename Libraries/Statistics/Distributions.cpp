@@ -255,11 +255,10 @@ double dbetinWork(double p, double a, double b) {
     double low = 0.0, high = 1.0;
     double previousDelta = 1.0;
     for (int step = 0; step < 100; ++step) {
-        const double ix = stats_d_beta_incomplete(x, aa, bb);
+        // In logarithms, so that p below the ratio's floor is reached too.
+        const double lnI = l_log_beta_ratio(x, aa, bb);
         double delta;
-        double lnI = -std::numeric_limits<double>::infinity();
-        if (ix > 0.0) {
-            lnI = std::log(ix);
+        if (lnI > -std::numeric_limits<double>::infinity()) {
             // I_x = x^a (1-x)^b / (a B(a, b)) times the continued fraction.
             const double fraction = std::exp(lnI + std::log(aa) + lnBeta - aa * std::log(x) - bb * std::log1p(-x));
             delta = (lnP - lnI) * fraction * (1.0 - x) / aa;

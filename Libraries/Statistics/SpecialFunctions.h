@@ -21,6 +21,9 @@ double l_alnrel(double x);
 double stats_d_beta(double a, double b);
 double stats_d_log_beta(double a, double b);
 double stats_d_beta_incomplete(double x, double a, double b);
+// ln I_x(a, b), also below the ratio's floor of about 1e-292 (where the
+// ratio itself is 0) as long as x lies below the mean.
+double l_log_beta_ratio(double x, double a, double b);
 // Both shapes beyond this: the beta distribution is taken as normal but for
 // its skewness (good to about 1 / min(a, b)).
 inline constexpr double kBetaNormalShape = 1.0e8;

@@ -73,4 +73,13 @@ TEST(DistributionTails, BetaRatioSmallLowerTail) {
     for (const auto& r : kBetaSmallTail)
         EXPECT_LE(relativeError(stats_d_beta_incomplete(r[0], r[1], r[2]), r[3]), 1e-12)
             << r[0] << " " << r[1] << " " << r[2];
+    // Tails below the doubles (I_0.8(5000, 1.5) = 1.0e-483), whose
+    // complement's finite sum rescales its terms: they came out as 0.91
+    // and 0.55.
+    EXPECT_EQ(0.0, stats_d_beta_incomplete(0.8, 5000.0, 1.5));
+    EXPECT_EQ(0.0, stats_d_beta_incomplete(0.8, 30000.0, 0.5));
+    EXPECT_EQ(1.0, stats_d_beta_incomplete(0.2, 1.5, 5000.0));
+    // Below the ratio's floor of about 1e-292 its logarithm still follows:
+    // ln I_0.3(300, 2) = -355.84 (mpmath).
+    EXPECT_NEAR(kLnBetaBelowFloor, l_log_beta_ratio(0.3, 300.0, 2.0), 1e-12 * 355.84);
 }

@@ -96,15 +96,19 @@ table('kTInverseTail', ['p', 'df', 't'], [(p, df, tinv(p, df)) for p, df in ti])
 # The inverse of the incomplete beta ratio in its far lower tail and with
 # one shape much larger than the other.
 db = [(1e-30, 1000, 2), (1e-10, 1000, 2), (1e-50, 200, 0.5), (1e-20, 50, 3), (1e-100, 3, 0.5), (1e-200, 5, 2),
-      (1e-300, 0.75, 0.5), (1e-40, 0.5, 0.5), (1e-12, 2, 300), (1e-200, 10, 10)]
+      (1e-300, 0.75, 0.5), (1e-40, 0.5, 0.5), (1e-12, 2, 300), (1e-200, 10, 10), (1e-300, 300, 2), (1e-305, 50, 50)]
 table('kBetaInverseTail', ['p', 'a', 'b', 'x'], [(p, a, b, betainv(p, a, b)) for p, a, b in db])
 
 # The incomplete beta ratio's small lower tail with the larger shape first
 # (and x beyond 0.2, where the ratio is formed from its complement).
 bi = [(0.876, 1000, 2), (0.8, 1000, 2), (0.95, 1000, 3.5), (0.2, 40, 45), (0.3, 60, 55), (0.7, 400, 20),
-      (0.9, 50, 0.5), (0.25, 30, 1.5)]
+      (0.9, 50, 0.5), (0.25, 30, 1.5), (0.99, 5000, 1.5), (0.995, 30000, 0.5)]
 table('kBetaSmallTail', ['x', 'a', 'b', 'I_x(a,b)'],
       [(x, a, b, betainc(mpf(a), mpf(b), 0, mpf(x), regularized=True)) for x, a, b in bi])
+
+out.append('// ln I_0.3(300, 2), below the ratio\'s floor of about 1e-292.')
+out.append('static const double kLnBetaBelowFloor = %s;' % d(log(betainc(mpf(300), mpf(2), 0, mpf(0.3), regularized=True))))
+out.append('')
 
 here = os.path.dirname(os.path.abspath(__file__))
 with open(os.path.join(here, 'tail_reference.inc'), 'w') as f:
