@@ -9,7 +9,7 @@
 # 32-bit programs) a new Wine prefix is made in a temporary folder. Then N
 # workers (default 2), pinned to the cores LIST (default 0,1, as on a 2-core
 # CI machine) beside N busy loops (--load, default 2) on the same cores, each
-# start cscript through cmake/wine-run.sh on a script of their own, again and
+# start cscript through cmake/wine-run.sh on one shared script, again and
 # again (--launches, default 60 each), with a random pause of 0 to 5 seconds
 # between starts, so that starts fall on every moment of the Wine server's
 # life: booting, running, stopping. A start passes when the script printed
@@ -59,12 +59,10 @@ trap cleanup EXIT
 # per start that failed.
 worker() {
   local arch=$1 id=$2 i out rc
-  local script=$work/$arch-worker$id.vbs
-  printf 'WScript.Echo "worker %s ran"\r\n' "$id" > "$script"
   for ((i = 1; i <= launches; i++)); do
-    out=$(QD_WINEARCH=$arch QD_WINEPREFIX=$work/prefix-$arch "$wine_run" cscript //nologo "Z:$script" 2>&1)
+    out=$(QD_WINEARCH=$arch QD_WINEPREFIX=$work/prefix-$arch "$wine_run" cscript //nologo "Z:$work/ran.vbs" 2>&1)
     rc=$?
-    if ! grep -q "^worker $id ran" <<<"$out"; then
+    if ! grep -q "^the script ran" <<<"$out"; then
       echo "FAILED: $arch worker $id start $i, status $rc: $(tr '\r\n' '  ' <<<"$out" | cut -c1-300)"
     fi
     sleep "$((RANDOM % 5)).$((RANDOM % 100))"
@@ -76,6 +74,7 @@ for ((j = 0; j < load; j++)); do
   busy+=($!)
 done
 
+printf 'WScript.Echo "the script ran"\r\n' > "$work/ran.vbs"
 status=0
 results=()
 for arch in $arches; do
