@@ -276,6 +276,7 @@ public:
     HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID iid, LCID lcid, WORD flags, DISPPARAMS* params,
                                      VARIANT* result, EXCEPINFO* exception, UINT* argError) override
     {
+        const ComLayer::FloatingPointGuard floatingPoint;
         struct Scope {
             bool& flag;
             const bool outer;
