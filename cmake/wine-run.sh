@@ -6,6 +6,8 @@
 #   wine-run.sh --server [WINESERVER-ARGS...]   e.g. -p (stay up), -k (stop)
 #
 # Environment:
+#   QD_WINESERVER_LINGER  seconds the prefix's Wine server stays up after its
+#                  last program ends (default 60); see below
 #   QD_WINEARCH    win32 or win64; by default the architecture of the build
 #                  tree the current directory lies in (its CMakeCache.txt
 #                  records QD_WINE_ARCH), else win32
@@ -20,6 +22,21 @@
 # The prefix is created on first use, under a lock, so parallel tests can
 # share it. PROGRAM may be a Unix path to an .exe, or a program of the prefix
 # such as regsvr32 or cscript. The exit status is the program's.
+#
+# Two things keep the start of a program reliable while many start side by
+# side on a loaded machine:
+# - A program of the prefix named bare (cscript) is started by its full path
+#   (C:\windows\system32\cscript.exe). Wine's loader finds no file for a bare
+#   name, so it would start the shell's launcher instead, which looks the
+#   name up through the shell; that lookup now and then fails ("ShellExecuteEx
+#   failed: Internal error") and the program never runs.
+# - The prefix's Wine server is started here, before the program, to stay up
+#   QD_WINESERVER_LINGER seconds after its last program ends. Left to the
+#   loader, the server stops three seconds after the last program, and the
+#   next one boots the Wine session again (wineboot, services) beside the
+#   tests that start meanwhile; a program that starts while the server stops
+#   or boots now and then ends at once with status 1 or without running
+#   its script. A test run keeps one server, booted once.
 set -euo pipefail
 
 tree=$PWD
@@ -83,4 +100,25 @@ if [ "${1:-}" = --server ]; then
   shift
   exec "$server" "$@"
 fi
+
+# Starts the lingering server unless one is up (then this one exits at once
+# with status 2). The server detaches; its output goes nowhere, so it holds
+# no pipe of the caller (ctest) open.
+"$server" -p"${QD_WINESERVER_LINGER:-60}" </dev/null >/dev/null 2>&1 || true
+
+program=${1:-}
+case "$program" in
+  */* | *\\* | *:*) ;;
+  ?*)
+    name=$program
+    case "$name" in
+      *.[eE][xX][eE]) ;;
+      *) name=$name.exe ;;
+    esac
+    if [ -f "$WINEPREFIX/drive_c/windows/system32/$name" ]; then
+      shift
+      set -- "C:\\windows\\system32\\$name" "$@"
+    fi
+    ;;
+esac
 exec "$loader" "$@"

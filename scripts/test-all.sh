@@ -55,10 +55,21 @@ run_tests() {
   total_failed=$((total_failed + failed))
 }
 
-# prepare_wine PRESET: creates the tree's Wine prefix once, before the tests
-# start in parallel, so no test waits for a boot.
+# prepare_wine PRESET: creates the tree's Wine prefix once and starts its
+# Wine server, before the tests start in parallel, so no test waits for a
+# boot and the server stays up through the whole run (cmake/wine-run.sh).
 prepare_wine() {
   (cd "build/$1" && "$root/cmake/wine-run.sh" cmd /c exit 0) >/dev/null 2>&1 || true
+}
+
+# stop_wine PRESET: stops the Wine servers of the tree's prefixes once its
+# tests have ended, rather than leaving them to linger.
+stop_wine() {
+  local prefix
+  for prefix in "build/$1"/wineprefix-*/; do
+    [ -f "$prefix/system.reg" ] || continue
+    (cd "build/$1" && QD_WINEPREFIX=$root/$prefix "$root/cmake/wine-run.sh" --server -k) >/dev/null 2>&1 || true
+  done
 }
 
 echo "== native tree (g++, AddressSanitizer + UndefinedBehaviorSanitizer)"
@@ -73,6 +84,7 @@ echo "== win64 tree (x86_64-w64-mingw32, tests under Wine's 64-bit loader)"
 if build win64; then
   prepare_wine win64
   run_tests win64
+  stop_wine win64
 else
   status=1
   summary+=("win64: build failed")
@@ -84,6 +96,7 @@ if build win32; then
     echo "-- tests under Wine's 32-bit loader"
     prepare_wine win32
     run_tests win32
+    stop_wine win32
   else
     skipped=$(count win32)
     skipped=${skipped:-0}

@@ -229,8 +229,9 @@ std::vector<std::int32_t> readOriginTypes(const InputArray& a, const Site& site,
 
 // ---- output arrays ------------------------------------------------------------------
 
-OutputArray::OutputArray(VARIANT* target, VARTYPE element, bool outOnly, const Site& site, ErrorCode family)
-    : element_(element), outOnly_(outOnly), site_(site), family_(family)
+OutputArray::OutputArray(VARIANT* target, VARTYPE element, bool outOnly, const Site& site, ErrorCode family,
+                         bool live)
+    : element_(element), outOnly_(outOnly), referenced_(live), site_(site), family_(family)
 {
     checkResultPointer(site.identity, site.line, target);
     VARIANT* at = target;
@@ -786,18 +787,18 @@ void addIndexValues(Matrix& m, const VARIANT& values, const Site& site)
     }
 }
 
-void getIndexValues(Series& s, VARIANT* values, const Site& site)
+void getIndexValues(Series& s, VARIANT* values, const Site& site, bool live)
 {
     const std::int32_t n = s.storedResults.count(qd::QD_INITIAL_SEASONAL_INDEX);
     if (n == 0) site.fail(ErrorCode::NoIndexToRetrieve);
-    OutputArray out(values, VT_R8, true, site, ErrorCode::IndexToArray);
+    OutputArray out(values, VT_R8, true, site, ErrorCode::IndexToArray, live);
     out.check(1, countOf(n));
     std::vector<double> data(static_cast<std::size_t>(n));
     for (std::int32_t i = 0; i < n; ++i) data[i] = indexValue(s, i);
     out.writeNumbers(data);
 }
 
-void getIndexValues(Matrix& m, VARIANT* values, const Site& site)
+void getIndexValues(Matrix& m, VARIANT* values, const Site& site, bool live)
 {
     if (!m.isRectangular()) site.fail(ErrorCode::InvalidMatrix);
     const std::int32_t S = m.numSeries();
@@ -806,7 +807,7 @@ void getIndexValues(Matrix& m, VARIANT* values, const Site& site)
     for (std::int32_t k = 1; k < S; ++k)
         if (m.series(k).storedResults.count(qd::QD_INITIAL_SEASONAL_INDEX) != n)
             site.fail(ErrorCode::UnequalIndexLengths);
-    OutputArray out(values, VT_R8, true, site, ErrorCode::IndexToArray);
+    OutputArray out(values, VT_R8, true, site, ErrorCode::IndexToArray, live);
     out.check(2, countOf(S), countOf(n));
     std::vector<double> data(static_cast<std::size_t>(S) * static_cast<std::size_t>(n));
     for (std::int32_t i = 0; i < n; ++i)

@@ -79,10 +79,14 @@ std::int32_t originTypeOf(double given);
 // type, by value or by reference. `outOnly` marks an [out] parameter, whose
 // content is never read beyond recognising a typed reference or a reference
 // to a variable; an array of another shape in that variable is replaced,
-// not refused, unless it is locked (then the family's code).
+// not refused, unless it is locked (then the family's code). `live` marks an
+// [out] target that is itself a caller's variable (a late-bound call hands
+// the method the script's variable, or the platform's copy of a value): its
+// content is then read like a variable's and released when replaced.
 class OutputArray {
 public:
-    OutputArray(VARIANT* target, VARTYPE element, bool outOnly, const Site& site, qd::ErrorCode family);
+    OutputArray(VARIANT* target, VARTYPE element, bool outOnly, const Site& site, qd::ErrorCode family,
+                bool live = false);
     void check(std::int32_t dims, std::uint32_t count1, std::uint32_t count2 = 1);
     void writeNumbers(const std::vector<double>& values);
     void writeTexts(const std::vector<qd::FdCString>& texts);
@@ -99,7 +103,7 @@ private:
     VARIANT* variable_ = nullptr;
     VARTYPE element_;
     bool outOnly_;
-    bool referenced_ = false; // variable_ was reached through a reference
+    bool referenced_ = false; // variable_ is a caller's variable (reached through a reference, or live)
     Site site_;
     qd::ErrorCode family_;
     Mode mode_ = Fresh;
@@ -144,8 +148,10 @@ void inputObservationResults(qd::Matrix& m, std::int32_t last, std::int32_t coun
                              const VARIANT& values, const Site& site);
 void addIndexValues(qd::Series& s, const VARIANT& values, const Site& site);
 void addIndexValues(qd::Matrix& m, const VARIANT& values, const Site& site);
-void getIndexValues(qd::Series& s, VARIANT* values, const Site& site);
-void getIndexValues(qd::Matrix& m, VARIANT* values, const Site& site);
+// `live`: the [out] target is a caller's variable (a late-bound call), its
+// content released when the indexes replace it.
+void getIndexValues(qd::Series& s, VARIANT* values, const Site& site, bool live = false);
+void getIndexValues(qd::Matrix& m, VARIANT* values, const Site& site, bool live = false);
 
 // Makes series `last` exist, all or nothing (SeriesGrowth.h): growth the
 // process cannot hold, or a series number past the 32-bit range, is code 3

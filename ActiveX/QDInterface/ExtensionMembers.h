@@ -262,9 +262,28 @@ public:
     {
         return runFrame(Derived::identity, __LINE__, [&] {
             ArrayTransfer::getIndexValues(self().element(__LINE__), values,
-                                          ArrayTransfer::Site{Derived::identity, __LINE__});
+                                          ArrayTransfer::Site{Derived::identity, __LINE__}, lateBound_);
             return S_OK;
         });
+    }
+
+    // A late-bound call hands every member a live VARIANT: the script's
+    // variable (scripts pass their variables by reference) or the
+    // platform's copy of a value. The [out] target of GetIndexValuesToArray
+    // then holds what the variable held, which the indexes must release
+    // when they replace it; an early-bound caller's [out] target is never
+    // read.
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID iid, LCID lcid, WORD flags, DISPPARAMS* params,
+                                     VARIANT* result, EXCEPINFO* exception, UINT* argError) override
+    {
+        const ComLayer::FloatingPointGuard floatingPoint;
+        struct Scope {
+            bool& flag;
+            const bool outer;
+            explicit Scope(bool& f) : flag(f), outer(f) { flag = true; }
+            ~Scope() { flag = outer; }
+        } scope(lateBound_);
+        return Generated<Derived>::Invoke(id, iid, lcid, flags, params, result, exception, argError);
     }
 
     // ---- cleaning ----
@@ -494,6 +513,9 @@ protected:
             return S_OK;
         });
     }
+
+private:
+    bool lateBound_ = false; // a call through Invoke is running
 };
 
 #endif

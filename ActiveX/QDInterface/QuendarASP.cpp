@@ -91,15 +91,16 @@ HRESULT STDMETHODCALLTYPE QuendarASP::OnEndPage()
     return S_OK;
 }
 
-// The two properties have nothing behind them. A read fails rather than
-// answer success with its result unwritten; the result is left empty.
+// The two properties have nothing behind them: a read succeeds with an
+// empty value written, so that a page reading them runs on and nothing
+// uninitialised reaches it.
 namespace {
 
 HRESULT readNothing(VARIANT* result)
 {
     if (result == nullptr) return refuse(E_POINTER);
     VariantInit(result);
-    return refuse(E_NOTIMPL);
+    return S_OK;
 }
 
 } // namespace

@@ -1015,3 +1015,138 @@ TEST_F(ArrayTransferTest, AnArrayWithoutValuesChangesNothing)
     EXPECT_REPORTED(3006, m->get_Value(0, 1, &value));
     SafeArrayDestroy(empty);
 }
+
+namespace {
+
+// An object that counts its references.
+class Counted : public IUnknown {
+public:
+    ULONG refs = 1;
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override
+    {
+        if (out == nullptr) return E_POINTER;
+        *out = nullptr;
+        if (iid != IID_IUnknown) return E_NOINTERFACE;
+        *out = this;
+        ++refs;
+        return S_OK;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return ++refs; }
+    ULONG STDMETHODCALLTYPE Release() override { return --refs; }
+};
+
+// A variable holding the object, with a reference of its own.
+void holdObject(VARIANT& variable, Counted& object)
+{
+    VariantInit(&variable);
+    variable.vt = VT_UNKNOWN;
+    variable.punkVal = &object;
+    object.AddRef();
+}
+
+// A script's array of n Variant cells, the first holding the object.
+void holdArrayWithObject(VARIANT& variable, Counted& object, ULONG n)
+{
+    VariantInit(&variable);
+    variable.vt = VT_ARRAY | VT_VARIANT;
+    variable.parray = SafeArrayCreateVector(VT_VARIANT, 0, n);
+    VARIANT* cells = static_cast<VARIANT*>(variable.parray->pvData);
+    holdObject(cells[0], object);
+}
+
+// GetIndexValuesToArray called as a script calls it: through IDispatch,
+// with a reference to the script's variable.
+HRESULT indexThroughDispatch(IDispatch* d, VARIANT& variable)
+{
+    OLECHAR* name = const_cast<OLECHAR*>(L"GetIndexValuesToArray");
+    DISPID id = 0;
+    HRESULT hr = d->GetIDsOfNames(IID_NULL, &name, 1, LOCALE_USER_DEFAULT, &id);
+    if (FAILED(hr)) return hr;
+    VARIANT arg;
+    VariantInit(&arg);
+    arg.vt = VT_BYREF | VT_VARIANT;
+    arg.pvarVal = &variable;
+    DISPPARAMS params = {&arg, nullptr, 1, 0};
+    EXCEPINFO info = {};
+    UINT argError = 0;
+    hr = d->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &params, nullptr, &info, &argError);
+    SysFreeString(info.bstrSource);
+    SysFreeString(info.bstrDescription);
+    SysFreeString(info.bstrHelpFile);
+    return hr;
+}
+
+} // namespace
+
+// A script reading the indexes into a variable that already holds an
+// object or an array: what the variable held is released (an array
+// destroyed, with the objects in its cells), at series and at matrix level;
+// an array of the shape is filled in place. A refused call leaves the
+// variable as it was.
+TEST_F(ArrayTransferTest, IndexValuesThroughDispatchReleaseTheVariable)
+{
+    Ref<ISeriesX> s;
+    Ref<ISeriesXEx1> ex;
+    seriesOf({1, 2, 3}, s, ex);
+    Ref<IMatrixX> m;
+    create(CLSID_MatrixX, IID_IMatrixX, m);
+    for (LONG k = 0; k < 2; ++k)
+        for (int j = 0; j < 3; ++j) ASSERT_EQ(S_OK, m->AddObservation(k, j, nullptr, 1));
+    Ref<IMatrixXEx1> mex;
+    ASSERT_EQ(S_OK, m->get_Extension1(mex.put()));
+
+    // No index yet: refused, the object still held by the variable.
+    Counted object;
+    VARIANT variable;
+    holdObject(variable, object);
+    EXPECT_EQ(DISP_E_EXCEPTION, indexThroughDispatch(ex.get(), variable));
+    EXPECT_EQ(2u, object.refs);
+    EXPECT_EQ(VT_UNKNOWN, variable.vt);
+    VariantClear(&variable);
+
+    Array index(VT_R8, LONG(0), ULONG(3));
+    ASSERT_EQ(S_OK, ex->AddIndexValuesByArray(numbersOf(index, {0.5, 1.25, 1.25})));
+    ASSERT_EQ(S_OK, mex->AddIndexValuesByArray(numbersOf(index, {0.5, 1.25, 1.25})));
+
+    struct Target {
+        const char* label;
+        IDispatch* d;
+        ULONG elements; // of the result
+    };
+    const Target targets[] = {{"series", ex.get(), 3}, {"matrix", mex.get(), 6}};
+    for (const Target& t : targets) {
+        SCOPED_TRACE(t.label);
+        // An object: released.
+        holdObject(variable, object);
+        ASSERT_EQ(S_OK, indexThroughDispatch(t.d, variable));
+        EXPECT_EQ(1u, object.refs);
+        ASSERT_EQ(VT_ARRAY | VT_VARIANT, variable.vt);
+        EXPECT_EQ(t.elements, variable.parray->rgsabound[0].cElements *
+                                  (variable.parray->cDims == 2 ? variable.parray->rgsabound[1].cElements : 1));
+        EXPECT_EQ(1.25, static_cast<const VARIANT*>(variable.parray->pvData)[t.elements - 1].dblVal);
+        VariantClear(&variable);
+        // An array of another shape: destroyed, with its cells.
+        holdArrayWithObject(variable, object, 2);
+        ASSERT_EQ(S_OK, indexThroughDispatch(t.d, variable));
+        EXPECT_EQ(1u, object.refs);
+        // Read again into the same variable, a hundred times: each call's
+        // array is released by the next one.
+        for (int i = 0; i < 100; ++i) {
+            VARIANT* cells = static_cast<VARIANT*>(variable.parray->pvData);
+            VariantClear(&cells[0]);
+            holdObject(cells[0], object);
+            ASSERT_EQ(S_OK, indexThroughDispatch(t.d, variable));
+        }
+        EXPECT_EQ(1u, object.refs);
+        VariantClear(&variable);
+    }
+    // A one-dimensional array of the shape, at series level: filled in
+    // place, the object in its cell released.
+    holdArrayWithObject(variable, object, 3);
+    SAFEARRAY* held = variable.parray;
+    ASSERT_EQ(S_OK, indexThroughDispatch(ex.get(), variable));
+    EXPECT_EQ(held, variable.parray);
+    EXPECT_EQ(1u, object.refs);
+    EXPECT_EQ(0.5, static_cast<const VARIANT*>(variable.parray->pvData)[0].dblVal);
+    VariantClear(&variable);
+}

@@ -57,11 +57,13 @@ Set m = Nothing
 Set p = CreateObject("QuendarASP.QuendarASP.1")
 p.OnEndPage
 On Error Resume Next
+v = 1
 v = p.Session
-Check Err.Number <> 0, "reading Session fails"
+Check Err.Number = 0 And IsEmpty(v), "reading Session gives an empty value"
 Err.Clear
+v = 1
 v = p.Response
-Check Err.Number <> 0, "reading Response fails"
+Check Err.Number = 0 And IsEmpty(v), "reading Response gives an empty value"
 Err.Clear
 p.Session = 1
 Check Err.Number = 0, "writing Session does nothing"

@@ -173,7 +173,7 @@ TEST_F(ServerPageTest, StartRefusesWhatIsNotAScriptingContext)
     EXPECT_EQ(1u, notAContext.refs);
 }
 
-TEST_F(ServerPageTest, SessionAndResponseFailInsteadOfLeavingTheirResultUnwritten)
+TEST_F(ServerPageTest, SessionAndResponseAnswerAnEmptyValue)
 {
     typedef HRESULT (STDMETHODCALLTYPE IQuendarASP::*Getter)(VARIANT*);
     typedef HRESULT (STDMETHODCALLTYPE IQuendarASP::*Setter)(VARIANT);
@@ -184,8 +184,7 @@ TEST_F(ServerPageTest, SessionAndResponseFailInsteadOfLeavingTheirResultUnwritte
         VARIANT value;
         value.vt = VT_I4;
         value.lVal = 12345;
-        const HRESULT hr = (page_.get()->*getters[i])(&value);
-        EXPECT_TRUE(FAILED(hr));
+        EXPECT_EQ(S_OK, (page_.get()->*getters[i])(&value));
         EXPECT_EQ(VT_EMPTY, value.vt);
         EXPECT_EQ(E_POINTER, (page_.get()->*getters[i])(nullptr));
         VARIANT in;
@@ -198,8 +197,9 @@ TEST_F(ServerPageTest, SessionAndResponseFailInsteadOfLeavingTheirResultUnwritte
     ASSERT_EQ(S_OK, page_->GetIDsOfNames(IID_NULL, &name, 1, 0, &id));
     DISPPARAMS none = {nullptr, nullptr, 0, 0};
     VARIANT result;
-    VariantInit(&result);
-    EXPECT_TRUE(FAILED(page_->Invoke(id, IID_NULL, 0, DISPATCH_PROPERTYGET, &none, &result, nullptr, nullptr)));
+    result.vt = VT_I4;
+    result.lVal = 12345;
+    EXPECT_EQ(S_OK, page_->Invoke(id, IID_NULL, 0, DISPATCH_PROPERTYGET, &none, &result, nullptr, nullptr));
     EXPECT_EQ(VT_EMPTY, result.vt);
 
     Ref<ISupportErrorInfo> support;
@@ -223,12 +223,9 @@ TEST_F(ServerPageTest, OwnFailuresLeaveNoEarlierReportBehind)
         SetErrorInfo(0, info.get());
     };
     PageObject notAContext;
-    VARIANT value;
-    VariantInit(&value);
     const std::function<HRESULT()> failures[] = {
-        [&] { return page_->get_Session(&value); },
-        [&] { return page_->get_Response(&value); },
         [&] { return page_->get_Session(nullptr); },
+        [&] { return page_->get_Response(nullptr); },
         [&] { return page_->OnStartPage(nullptr); },
         [&] { return page_->OnStartPage(&notAContext); },
     };
@@ -240,15 +237,17 @@ TEST_F(ServerPageTest, OwnFailuresLeaveNoEarlierReportBehind)
     }
 
     DISPID id = 0;
-    LPOLESTR name = const_cast<LPOLESTR>(L"Response");
+    LPOLESTR name = const_cast<LPOLESTR>(L"OnStartPage");
     ASSERT_EQ(S_OK, page_->GetIDsOfNames(IID_NULL, &name, 1, 0, &id));
     leaveReport();
-    DISPPARAMS none = {nullptr, nullptr, 0, 0};
-    VARIANT result;
-    VariantInit(&result);
+    VARIANT notAContextArgument;
+    VariantInit(&notAContextArgument);
+    notAContextArgument.vt = VT_UNKNOWN;
+    notAContextArgument.punkVal = &notAContext;
+    DISPPARAMS one = {&notAContextArgument, nullptr, 1, 0};
     EXCEPINFO exception = {};
-    EXPECT_EQ(DISP_E_EXCEPTION, page_->Invoke(id, IID_NULL, 0, DISPATCH_PROPERTYGET, &none, &result, &exception, nullptr));
-    EXPECT_EQ(E_NOTIMPL, exception.scode);
+    EXPECT_EQ(DISP_E_EXCEPTION, page_->Invoke(id, IID_NULL, 0, DISPATCH_METHOD, &one, nullptr, &exception, nullptr));
+    EXPECT_EQ(E_NOINTERFACE, exception.scode);
     EXPECT_TRUE(exception.bstrDescription == nullptr || SysStringLen(exception.bstrDescription) == 0);
     SysFreeString(exception.bstrDescription);
     SysFreeString(exception.bstrSource);
