@@ -8,6 +8,7 @@
 #include "Matrix/QuantityTypes.h"
 #include "Matrix/SeriesRange.h"
 #include "Matrix/SeriesComputeResult.h"
+#include "SeriesCompute/FitCriteria.h"
 #include "SeriesCompute/SeriesComputeError.h"
 #include "SeriesCompute/SeriesStatistics.h"
 
@@ -16,10 +17,9 @@ namespace qd {
 namespace {
 
 // AIC and BIC report an exact fit as 0.0, yet nothing fits better: under
-// them an exact fit ranks first. A fit is exact when the root mean square
-// of its errors is at most this fraction of the largest magnitude of the
-// range's values, so the test does not depend on the data's unit.
-const double kExactFitFraction = 1e-12;
+// them an exact fit ranks first. Whether a fit is exact is decided relative
+// to the range's values (isExactFit), so the test does not depend on the
+// data's unit.
 
 bool isCriterion(std::int32_t errorType)
 {
@@ -31,15 +31,7 @@ bool isCriterion(std::int32_t errorType)
 bool fitsExactly(Series& series, std::int32_t last, std::int32_t count)
 {
     resolveSeriesRange(series, last, count);
-    const double sse = sumSquaredError(series, last, count);
-    if (sse <= 0.0)
-        return true;
-    double largest = 0.0;
-    for (std::int32_t i = last - count + 1; i <= last; ++i)
-        largest = std::fmax(largest, std::fabs(series.observation(i).value));
-    // sqrt(sse / count) against the scale, without squaring the scale
-    // (which may overflow or underflow).
-    return std::sqrt(sse / count) <= kExactFitFraction * largest;
+    return isExactFit(sumSquaredError(series, last, count), count, largestMagnitude(series, last, count));
 }
 
 // The parameter count of the series' own method; 1 where no count is known
