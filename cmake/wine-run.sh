@@ -102,9 +102,17 @@ if [ "${1:-}" = --server ]; then
 fi
 
 # Starts the lingering server unless one is up (then this one exits at once
-# with status 2). The server detaches; its output goes nowhere, so it holds
-# no pipe of the caller (ctest) open.
-"$server" -p"${QD_WINESERVER_LINGER:-60}" </dev/null >/dev/null 2>&1 || true
+# with status 2), under the prefix's lock. The server that starts here also
+# boots the Wine session here, through a program whose output goes nowhere:
+# the session's own processes (services and devices) inherit the output of
+# the program that boots it and live as long as the server, so a test that
+# booted it would hold ctest's pipe open until the server stops.
+(
+  flock 9
+  if "$server" -p"${QD_WINESERVER_LINGER:-60}" 9>&- </dev/null >/dev/null 2>&1; then
+    "$loader" 'C:\windows\system32\cmd.exe' /c exit 0 9>&- </dev/null >/dev/null 2>&1 || true
+  fi
+) 9>"$WINEPREFIX.lock"
 
 program=${1:-}
 case "$program" in
