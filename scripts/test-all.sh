@@ -80,8 +80,16 @@ else
   summary+=("native: build failed")
 fi
 
+# Both Windows trees are built before any of their tests run: a test of the
+# win64 tree registers the i686 server beside the x86-64 one.
+echo "== win64 and win32 trees: build"
+win64_built=0
+win32_built=0
+build win64 && win64_built=1
+build win32 && win32_built=1
+
 echo "== win64 tree (x86_64-w64-mingw32, tests under Wine's 64-bit loader)"
-if build win64; then
+if [ "$win64_built" = 1 ]; then
   prepare_wine win64
   run_tests win64
   stop_wine win64
@@ -91,7 +99,7 @@ else
 fi
 
 echo "== win32 tree (i686-w64-mingw32)"
-if build win32; then
+if [ "$win32_built" = 1 ]; then
   if why=$(bash scripts/can-run-32bit.sh); then
     echo "-- tests under Wine's 32-bit loader"
     prepare_wine win32

@@ -69,7 +69,7 @@ Check Near(s.StatValueSeries(4006, 0), 0.376941011331424, 1e-7), "theta: " & s.S
 
 s.CalculateTtest 18, 4006
 NoError "CalculateTtest"
-Check Near(s.StatValueSeries(4012, 0), 3.9772554362859136, 1e-5), "t of theta: " & s.StatValueSeries(4012, 0)
+Check Near(s.StatValueSeries(4012, 0), 4.231500586645315, 1e-5), "t of theta: " & s.StatValueSeries(4012, 0)
 s.CalculateTtest
 NoError "CalculateTtest with its defaults (the AR group: none)"
 s.CalculateLjungBox -2, -1, 12

@@ -18,6 +18,10 @@ if [ ! -f "$dll32" ]; then
   echo "SKIPPED: no i686 server at $dll32 (build the win32 tree)"
   exit 77
 fi
+if ! why=$(bash "$(dirname "$0")/../../scripts/can-run-32bit.sh"); then
+  echo "SKIPPED: the i686 server's 32-bit programs cannot run here ($why)"
+  exit 77
+fi
 z() { echo "Z:$(realpath "$1")" | sed 's|/|\\|g'; }
 w64=$(z "$dll64")
 w32=$(z "$dll32")
