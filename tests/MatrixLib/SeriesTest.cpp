@@ -1,6 +1,7 @@
 // Observations, series, the value cache and the series operations.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <new>
@@ -631,10 +632,12 @@ TEST(SeriesOperations, StoredOrdersMustBeCounts)
 
 // Appending one observation at a time doubles the array, but the doubling
 // stops at the most observations a series holds instead of failing below
-// it (twice 67,108,864 places would not fit 32 bits).
+// it (twice 67,108,864 places would not fit 32 bits). In a 32-bit process
+// the address space holds fewer places than the 32-bit size allows.
 TEST(SeriesOperations, GrowthByDoublingStopsAtTheMaximum)
 {
-    const std::uint32_t most = static_cast<std::uint32_t>(Series::maxObservations());
+    const std::uint32_t most = std::min(static_cast<std::uint32_t>(Series::maxObservations()),
+                                        OrderedVector<Observation>::maxPlaces());
     std::uint32_t power = 64;  // 67,108,864 for 48-byte observations
     while (power <= most / 2)
         power *= 2;
