@@ -5,6 +5,7 @@
 #ifndef QD_SERIESCOMPUTE_SHAREDROUTINES_H
 #define QD_SERIESCOMPUTE_SHAREDROUTINES_H
 
+#include <cmath>
 #include <cstdint>
 
 #include "Matrix/Series.h"
@@ -92,9 +93,34 @@ private:
     std::int32_t count_;
 };
 
-// The exponent of the power of two that brings `largest` (a magnitude)
-// below 1: 0 for 0 and for a value that is not finite.
-std::int32_t scaleExponent(double largest);
+// The largest magnitude among values[first .. end - 1] (0.0 for none).
+inline double largestMagnitude(const double* values, std::int32_t first, std::int32_t end)
+{
+    double largest = 0.0;
+    for (std::int32_t i = first; i < end; ++i)
+        largest = std::fmax(largest, std::fabs(values[i]));
+    return largest;
+}
+
+// The binary exponent e of a magnitude (m 2^e with m in [0.5, 1)): 2^-e
+// brings it below 1. 0 for 0 and for a value that is not finite.
+inline std::int32_t binaryExponent(double magnitude)
+{
+    int e = 0;
+    if (magnitude > 0.0 && std::isfinite(magnitude))
+        std::frexp(magnitude, &e);
+    return e;
+}
+
+// binaryExponent(largest) where `largest` lies outside [2^-band, 2^band]:
+// the power of two a fitted method scales its data by, so that its sums of
+// squares neither overflow nor underflow; 0 (the data as they are) inside.
+inline std::int32_t outOfBandExponent(double largest, int band)
+{
+    if (largest >= std::ldexp(1.0, -band) && largest <= std::ldexp(1.0, band))
+        return 0;
+    return binaryExponent(largest);
+}
 
 // Whether a sum of squares (or of other even powers) computed in the plain
 // form cannot be trusted: it overflowed or is NaN, or it is below 2^-960,

@@ -15,6 +15,7 @@
 #include "Matrix/QuantityTypes.h"
 #include "Matrix/Series.h"
 #include "SeriesCompute/SeriesStatistics.h"
+#include "SeriesCompute/SharedRoutines.h"
 #include "SeriesCompute/StatisticsCache.h"
 
 namespace qd {
@@ -106,33 +107,11 @@ inline double meanMagnitude(const double* values, std::int32_t first, std::int32
     return end > first ? sum / (end - first) : 0.0;
 }
 
-// The largest magnitude among values[first .. end - 1] (0.0 for none).
-inline double largestMagnitude(const double* values, std::int32_t first, std::int32_t end)
-{
-    double largest = 0.0;
-    for (std::int32_t i = first; i < end; ++i)
-        largest = std::fmax(largest, std::fabs(values[i]));
-    return largest;
-}
-
-// The binary exponent e of a magnitude (m 2^e with m in [0.5, 1)); 0 for 0
-// and for a value that is not finite.
-inline int binaryExponent(double magnitude)
-{
-    int e = 0;
-    if (magnitude > 0.0 && std::isfinite(magnitude))
-        std::frexp(magnitude, &e);
-    return e;
-}
-
 // The binary exponent of the largest magnitude among values[first ..
 // end - 1], or 0 when that magnitude lies in [2^-400, 2^400].
 inline int smoothingScaleExponent(const double* values, std::int32_t first, std::int32_t end)
 {
-    const double largest = largestMagnitude(values, first, end);
-    if (largest >= std::ldexp(1.0, -400) && largest <= std::ldexp(1.0, 400))
-        return 0;
-    return binaryExponent(largest);
+    return outOfBandExponent(largestMagnitude(values, first, end), 400);
 }
 
 // Sums of values up to `largest` in magnitude, with weights adding up to

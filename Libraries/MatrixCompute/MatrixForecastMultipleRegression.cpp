@@ -36,10 +36,7 @@ std::int32_t largestExponent(const DoubleMatrix& column)
     double largest = 0.0;
     for (std::uint32_t r = 0; r < column.rows(); ++r)
         largest = std::fmax(largest, std::fabs(column(r, 0)));
-    int exponent = 0;
-    if (largest > 0.0 && std::isfinite(largest))
-        std::frexp(largest, &exponent);
-    return exponent;
+    return binaryExponent(largest);
 }
 
 // The sum of the squares of a column multiplied by 2^-exponent.
@@ -182,16 +179,13 @@ ScaledColumns scaleColumns(At at, std::int32_t n, std::int32_t p, bool constant)
             largest = std::fmax(largest, std::fabs(at(r, j) - s.mean[j]));
         if (!(largest > 0.0) || !std::isfinite(largest))
             qdThrow(QD_SOURCE_PATH, 106, ErrorCode::DeterminantZero);
-        int top = 0;
-        std::frexp(largest, &top);
+        const std::int32_t top = binaryExponent(largest);
         double squares = 0.0;
         for (std::int32_t r = 0; r < n; ++r) {
             const double t = std::ldexp(at(r, j) - s.mean[j], -top);
             squares += t * t;
         }
-        int normExponent = 0;
-        std::frexp(std::sqrt(squares), &normExponent);
-        s.exponent[j] = top + normExponent;
+        s.exponent[j] = top + binaryExponent(std::sqrt(squares));
     }
     s.z.resize(static_cast<std::size_t>(n) * static_cast<std::size_t>(p));
     for (std::int32_t j = 0; j < p; ++j)

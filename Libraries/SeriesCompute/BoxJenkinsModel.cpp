@@ -384,17 +384,11 @@ void BoxJenkinsModel::fit(Series& series)
     // two that brings the largest below 1: exact, so that every trial ranks
     // as it would in exact arithmetic, with the same minimum. Other values
     // are searched as they are.
-    std::int32_t scale = 0;
-    {
-        double largest = 0.0;
-        for (double v : values)
-            largest = std::fmax(largest, std::fabs(v));
-        if (largest > 0x1p400 || (largest > 0.0 && largest < 0x1p-400)) {
-            std::frexp(largest, &scale);
-            for (double& v : values)
-                v = std::ldexp(v, -scale);
-        }
-    }
+    const std::int32_t scale =
+        outOfBandExponent(largestMagnitude(values.data(), 0, static_cast<std::int32_t>(values.size())), 400);
+    if (scale != 0)
+        for (double& v : values)
+            v = std::ldexp(v, -scale);
 
     // The coordinates in visiting order; each coefficient but the last of
     // its group is bounded by the next one.

@@ -56,8 +56,7 @@ double autocorrelation(Series& series, std::int32_t last, std::int32_t count, st
     }
     if (constant)
         return 0.0;
-    int exponent = 0;
-    std::frexp(largest, &exponent);
+    const std::int32_t exponent = binaryExponent(largest);
     // A sum far below the squares' range has lost its digits to underflow:
     // it is taken again on the scaled values.
     if (std::isfinite(q) && q >= 0x1p-900) {

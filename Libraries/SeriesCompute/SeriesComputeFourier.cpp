@@ -5,6 +5,7 @@
 
 #include "Matrix/MVRBaseException.h"
 #include "SeriesCompute/SeriesStatistics.h"
+#include "SeriesCompute/SharedRoutines.h"
 
 namespace qd {
 
@@ -39,12 +40,7 @@ double SeriesComputeFourier::compute(Series& series)
     // the mean, so that a large level neither overflows nor costs the
     // harmonics their digits; it adds nothing to them, since the cosines
     // and sines of every harmonic j >= 1 sum to 0 over the N points.
-    double largest = 0.0;
-    for (std::int32_t t = 0; t < N; ++t)
-        largest = std::fmax(largest, std::fabs(x[t]));
-    int exponent = 0;
-    if (largest > 0.0)
-        std::frexp(largest, &exponent);
+    const std::int32_t exponent = binaryExponent(largestMagnitude(x, 0, N));
     const double scale = std::ldexp(1.0, -exponent);
     double sum = 0.0;
     for (std::int32_t t = 0; t < N; ++t)

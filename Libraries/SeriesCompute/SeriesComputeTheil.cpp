@@ -70,7 +70,7 @@ double theilStatistic(Series& series, std::int32_t last, std::int32_t count)
         for (const std::vector<double>* list : {&changes, &errors})
             for (double x : *list)
                 largest = std::fmax(largest, std::fabs(x));
-        const std::int32_t e = scaleExponent(largest);
+        const std::int32_t e = binaryExponent(largest);
         double scaledD = 0.0;
         double scaledN = 0.0;
         for (double x : changes)

@@ -17,6 +17,7 @@
 #include "SeriesCompute/Minimizer.h"
 #include "SeriesCompute/SeriesForecastAverage.h"
 #include "SeriesCompute/SeriesStatistics.h"
+#include "SeriesCompute/SharedRoutines.h"
 #include "SeriesCompute/WorkCount.h"
 
 namespace qd {
@@ -38,9 +39,9 @@ std::int32_t methodCodeOf(std::int32_t curveType)
     }
 }
 
-// Magnitudes whose squares a double holds with every digit.
-const double kPlainLargest = std::ldexp(1.0, 256);
-const double kPlainSmallest = std::ldexp(1.0, -256);
+// Magnitudes in [2^-256, 2^256] have squares a double holds with every
+// digit.
+const int kPlainBand = 256;
 
 }  // namespace
 
@@ -48,11 +49,7 @@ std::int32_t curveErrorExponent(Series& series, std::int32_t last, std::int32_t 
 {
     const double largest = std::fmax(std::fabs(minimumOfValues(series, last, count)),
                                      std::fabs(maximumOfValues(series, last, count)));
-    if (!(largest > kPlainLargest || (largest > 0.0 && largest < kPlainSmallest)))
-        return 0;
-    int exponent = 0;
-    std::frexp(largest, &exponent);
-    return exponent;
+    return outOfBandExponent(largest, kPlainBand);
 }
 
 double curveErrorSquares(Series& series, std::int32_t last, std::int32_t count)

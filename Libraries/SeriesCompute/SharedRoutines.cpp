@@ -75,21 +75,10 @@ void storeFittedValue(Series& series, std::int32_t index, std::int32_t n, std::i
     series.valueCache.setForecastsDirty(true);
 }
 
-std::int32_t scaleExponent(double largest)
-{
-    int e = 0;
-    if (largest > 0.0 && std::isfinite(largest))
-        std::frexp(largest, &e);
-    return e;
-}
-
 ScaledDeviations::ScaledDeviations(const double* values, std::int32_t first, std::int32_t count)
     : exponent(0), mean(0.0), correction(0.0), values_(values), first_(first), count_(count)
 {
-    double largest = 0.0;
-    for (std::int32_t i = first; i < first + count; ++i)
-        largest = std::fmax(largest, std::fabs(values[i]));
-    exponent = scaleExponent(largest);
+    exponent = binaryExponent(largestMagnitude(values, first, first + count));
     double sum = 0.0;
     for (std::int32_t i = first; i < first + count; ++i)
         sum += std::ldexp(values[i], -exponent);
@@ -136,7 +125,7 @@ ScaledErrors::ScaledErrors(const double* actual, const double* fitted, std::int3
     double largest = 0.0;
     for (std::int32_t i = first; i < first + count; ++i)
         largest = std::fmax(largest, std::fabs(std::ldexp(actual[i], -1) - std::ldexp(fitted[i], -1)));
-    exponent = scaleExponent(largest) + 1;
+    exponent = binaryExponent(largest) + 1;
 }
 
 double ScaledErrors::operator()(std::int32_t i) const
@@ -250,7 +239,7 @@ double relativeDifference(double x, double y, double base)
     const double ratio = (x - y) / base;
     if (std::isfinite(ratio))
         return ratio;
-    const std::int32_t e = scaleExponent(std::fmax(std::fabs(base), std::fmax(std::fabs(x), std::fabs(y))));
+    const std::int32_t e = binaryExponent(std::fmax(std::fabs(base), std::fmax(std::fabs(x), std::fabs(y))));
     return (std::ldexp(x, -e) - std::ldexp(y, -e)) / std::ldexp(base, -e);
 }
 
