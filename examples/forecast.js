@@ -157,36 +157,165 @@ function wholeNumberArgument(text, what, low, high, meaning) {
 
 var NUMBER = /^[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?$/;
 
-// The text of the file. The file system object reads bytes in the ANSI code
-// page (a UTF-8 byte order mark comes as three characters), or UTF-16 when
-// the file starts with its byte order mark.
+// The text of the file, decoded from its bytes: UTF-16 (either byte order)
+// or UTF-8 by its byte order mark, UTF-8 without one when its bytes are
+// valid UTF-8, else the ANSI code page. The file system object reads bytes
+// in the ANSI code page; in code page 1252 each byte comes as one character
+// that maps back to it.
 function readText(fso, path) {
     if (fso.FolderExists(path)) refuse(2, "FILE \"" + displayPath(path) + "\" is a folder; name a CSV file.\n" + USAGE);
     if (!fso.FileExists(path)) refuse(2, "FILE \"" + displayPath(path) + "\" does not exist.\n" + USAGE);
     if (fso.GetFile(path).Size == 0)
         refuse(1, displayPath(path) + ": the file is empty. It needs a label and a value on each line, " +
                "at least " + MIN_VALUES + " lines of values.");
-    var text;
+    var raw;
     try {
         var stream = fso.OpenTextFile(path, 1, false, 0);
-        text = stream.AtEndOfStream ? "" : stream.ReadAll();
+        raw = stream.AtEndOfStream ? "" : stream.ReadAll();
         stream.Close();
-        if (text.charCodeAt(0) == 0xFF && text.charCodeAt(1) == 0xFE) {
-            stream = fso.OpenTextFile(path, 1, false, -1);
-            text = stream.AtEndOfStream ? "" : stream.ReadAll();
-            stream.Close();
-        }
     } catch (err) {
         refuse(1, displayPath(path) + ": the file cannot be read (" + engineReason(err) + ").");
     }
+    if (!ansiIsCodePage1252()) {
+        // Bytes cannot be told from characters here: UTF-16 through the
+        // file system object, anything else as the ANSI code page reads it.
+        if (raw.charCodeAt(0) == 0xFF && raw.charCodeAt(1) == 0xFE) {
+            stream = fso.OpenTextFile(path, 1, false, -1);
+            raw = stream.AtEndOfStream ? "" : stream.ReadAll();
+            stream.Close();
+        }
+        return checkText(path, raw.replace(/^\uFEFF/, ""));
+    }
+    return checkText(path, decodeBytes(path, bytesOf(raw), raw));
+}
+
+var CP1252_HIGH = [0x20AC, 0x81, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039,
+                   0x0152, 0x8D, 0x017D, 0x8F, 0x90, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                   0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D, 0x017E, 0x0178];
+var CP1252_BYTE = {};
+for (var b_ = 0; b_ < CP1252_HIGH.length; b_++) CP1252_BYTE[CP1252_HIGH[b_]] = 0x80 + b_;
+
+var ansiCodePage = null;
+function ansiIsCodePage1252() {
+    if (ansiCodePage === null) {
+        try {
+            ansiCodePage = String(new ActiveXObject("WScript.Shell").RegRead(
+                "HKLM\\SYSTEM\\CurrentControlSet\\Control\\Nls\\CodePage\\ACP"));
+        } catch (err) {
+            ansiCodePage = "";
+        }
+    }
+    return ansiCodePage == "1252";
+}
+
+// The bytes of a text read in code page 1252, as an array of numbers.
+function bytesOf(raw) {
+    var bytes = [];
+    for (var i = 0; i < raw.length; i++) {
+        var c = raw.charCodeAt(i);
+        bytes.push(c < 0x80 || (c >= 0xA0 && c <= 0xFF) ? c : CP1252_BYTE[c] !== undefined ? CP1252_BYTE[c] : 0x3F);
+    }
+    return bytes;
+}
+
+function lineOfByte(bytes, at) {
+    var line = 1;
+    for (var i = 0; i < at; i++) if (bytes[i] == 10 || (bytes[i] == 13 && bytes[i + 1] != 10)) line++;
+    return line;
+}
+
+function decodeBytes(path, bytes, raw) {
+    var n = bytes.length, i;
+    if (n >= 2 && ((bytes[0] == 0xFF && bytes[1] == 0xFE) || (bytes[0] == 0xFE && bytes[1] == 0xFF))) {
+        var little = bytes[0] == 0xFF, units = [];
+        for (i = 2; i + 1 < n; i += 2) units.push(little ? bytes[i] | bytes[i + 1] << 8 : bytes[i] << 8 | bytes[i + 1]);
+        return charsOf(units);
+    }
+    var bom = n >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF;
+    for (i = 0; i < n; i++)
+        if (bytes[i] == 0)
+            refuse(1, displayPath(path) + ", line " + lineOfByte(bytes, i) + ": the file holds NUL bytes; it is not a " +
+                   "text file (a workbook or other binary file, or UTF-16 without its byte order mark).\n" +
+                   "  Save it as CSV text (comma- or semicolon-separated) in UTF-8 or ANSI.");
+    var utf8 = decodeUtf8(bytes, bom ? 3 : 0);
+    if (utf8.text !== null) return utf8.text;
+    if (bom)
+        refuse(1, displayPath(path) + ", line " + lineOfByte(bytes, utf8.at) + ": the file starts with the UTF-8 byte " +
+               "order mark, but byte " + utf8.at + " (0x" + hex2(bytes[utf8.at]) + ") is not UTF-8.\n" +
+               "  Save the file again as UTF-8 (CSV UTF-8), or as ANSI without the byte order mark.");
+    return raw;
+}
+
+function hex2(b) { return (b < 16 ? "0" : "") + b.toString(16).toUpperCase(); }
+
+function charsOf(codes) {
+    var parts = [];
+    for (var i = 0; i < codes.length; i += 4096)
+        parts.push(String.fromCharCode.apply(null, codes.slice(i, i + 4096)));
+    return parts.join("");
+}
+
+// Strict UTF-8 from byte `from` on: {text} or {text: null, at: the first
+// byte that is not UTF-8}.
+function decodeUtf8(bytes, from) {
+    var units = [], n = bytes.length;
+    for (var i = from; i < n;) {
+        var b = bytes[i], need, code, low;
+        if (b < 0x80) { units.push(b); i++; continue; }
+        if (b >= 0xC2 && b <= 0xDF) { need = 1; code = b & 0x1F; low = 0x80; }
+        else if (b >= 0xE0 && b <= 0xEF) { need = 2; code = b & 0x0F; low = 0x800; }
+        else if (b >= 0xF0 && b <= 0xF4) { need = 3; code = b & 0x07; low = 0x10000; }
+        else return {text: null, at: i};
+        for (var k = 1; k <= need; k++) {
+            var c = bytes[i + k];
+            if (c === undefined || (c & 0xC0) != 0x80) return {text: null, at: i};
+            code = code << 6 | (c & 0x3F);
+        }
+        if (code < low || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return {text: null, at: i};
+        if (code >= 0x10000) {
+            code -= 0x10000;
+            units.push(0xD800 + (code >> 10), 0xDC00 + (code & 0x3FF));
+        } else {
+            units.push(code);
+        }
+        i += need + 1;
+    }
+    return {text: charsOf(units)};
+}
+
+// A decoded text that is mostly control characters is not a text file.
+function checkText(path, text) {
     if (text.charCodeAt(0) == 0xFEFF) text = text.substring(1);
-    else if (text.charCodeAt(0) == 0xEF && text.charCodeAt(1) == 0xBB && text.charCodeAt(2) == 0xBF)
-        text = text.substring(3);
+    var sample = text.substring(0, 8192), controls = 0;
+    for (var i = 0; i < sample.length; i++) {
+        var c = sample.charCodeAt(i);
+        if (c == 0 || (c < 0x20 && c != 9 && c != 10 && c != 13 && c != 12 && c != 27)) controls++;
+    }
+    if (sample.indexOf("\u0000") >= 0 || controls > 16 && controls * 20 > sample.length)
+        refuse(1, displayPath(path) + ": the file is not a text file: " + (sample.indexOf("\u0000") >= 0 ? "it holds NUL " +
+               "characters" : controls + " of its first " + sample.length + " characters are control characters") +
+               " (a workbook or other binary file?).\n  Save it as CSV text (comma- or semicolon-separated) in " +
+               "UTF-8 or ANSI.");
     return text;
 }
 
+// A text of the file as a message shows it: control characters escaped,
+// and a long text cut.
+function shown(text, limit) {
+    text = String(text).replace(/[\u0000-\u001F\u007F-\u009F]/g, function (c) {
+        var code = c.charCodeAt(0);
+        return code == 9 ? "\\t" : code == 10 ? "\\n" : code == 13 ? "\\r" : "\\x" + hex2(code);
+    });
+    limit = limit || 60;
+    return text.length > limit ? text.substring(0, limit) + "... (" + text.length + " characters)" : text;
+}
+
+// A text as the engine can hold it in a description: characters beyond
+// Latin-1 and control characters become "?".
+function engineText(text) { return String(text).replace(/[^\u0020-\u007E\u00A0-\u00FF]/g, "?"); }
+
 // A path as the user gave it: Wine's drive Z: is the Unix root.
-function displayPath(path) { return /^Z:\//i.test(path) ? String(path).substring(2) : String(path); }
+function displayPath(path) { return shown(/^Z:\//i.test(path) ? String(path).substring(2) : String(path), 1000); }
 
 function fieldRefusal(path, lineNumber, fieldNumber, fieldName, problem, remedy) {
     refuse(1, displayPath(path) + ", line " + lineNumber + ", field " + fieldNumber +
@@ -217,7 +346,7 @@ function splitFields(path, line, lineNumber, separator) {
             while (j < n && (line.charAt(j) == " " || line.charAt(j) == "\t")) j++;
             if (j < n && line.charAt(j) != separator)
                 fieldRefusal(path, lineNumber, fields.length + 1, null,
-                             "text follows the closing quote: \"" + line.substring(j) + "\".",
+                             "text follows the closing quote: \"" + shown(line.substring(j)) + "\".",
                              "Put the whole field inside the quotes, or a \"" + separator + "\" after the closing quote.");
         } else {
             var end = line.indexOf(separator, j);
@@ -225,7 +354,7 @@ function splitFields(path, line, lineNumber, separator) {
             field = trim(line.substring(j, end));
             if (field.indexOf("\"") >= 0)
                 fieldRefusal(path, lineNumber, fields.length + 1, null,
-                             "a quote inside a field that does not start with one: " + field + ".",
+                             "a quote inside a field that does not start with one: " + shown(field) + ".",
                              "Quote the whole field and double the quotes inside it (\"a \"\"b\"\" c\").");
             j = end;
         }
@@ -253,9 +382,6 @@ function readTable(fso, path) {
     for (i = 0; i < lines.length; i++) {
         var line = lines[i];
         if (/^[\s,;]*$/.test(line)) continue;  // blank, or separators only
-        if (line.indexOf("\u0000") >= 0)
-            refuse(1, displayPath(path) + ", line " + (i + 1) + ": the line holds NUL characters; the file is not a " +
-                   "text file in ANSI, UTF-8 or UTF-16 with its byte order mark.\n  Save it as CSV text.");
         if (separator == null) separator = chooseSeparator(path, line, i + 1);
         rows.push({number: i + 1, fields: splitFields(path, line, i + 1, separator)});
     }
@@ -278,10 +404,10 @@ function readTable(fso, path) {
                    : header && first[valueColumns[i]] != "" ? first[valueColumns[i]] : "column " + (valueColumns[i] + 1));
     var fieldName = function (k) {
         var what = width > 1 && k == 0 ? "label" : "value";
-        return header && first[k] != "" ? what + " \"" + first[k] + "\"" : what;
+        return header && first[k] != "" ? what + " \"" + shown(first[k]) + "\"" : what;
     };
 
-    var labels = [], columns = [];
+    var labels = [], lines = [], columns = [];
     for (i = 0; i < valueColumns.length; i++) columns.push([]);
     for (var r = header ? 1 : 0; r < rows.length; r++) {
         var fields = rows[r].fields, number = rows[r].number;
@@ -296,7 +422,7 @@ function readTable(fso, path) {
         if (fields.length > width)
             fieldRefusal(path, number, width + 1, null,
                          "the line has " + fields.length + " fields, the " + (header ? "header" : "first line") +
-                         " " + width + ": \"" + fields[width] + "\" is one too many.",
+                         " " + width + ": \"" + shown(fields[width]) + "\" is one too many.",
                          separator == "," && /^\d+$/.test(fields[width])
                              ? "A decimal comma needs fields separated by semicolons (1949-01;112,5); " +
                                "with commas between fields write the decimal point (112.5)."
@@ -307,7 +433,7 @@ function readTable(fso, path) {
                 fieldRefusal(path, number, c + 1, fieldName(c), "the value is empty.",
                              "Write the value, or remove the line; the methods need a value for every period.");
             if (x === null)
-                fieldRefusal(path, number, c + 1, fieldName(c), "\"" + v + "\" is not a number.",
+                fieldRefusal(path, number, c + 1, fieldName(c), "\"" + shown(v) + "\" is not a number.",
                              separator == "," && /^[+-]?\d*,\d+$/.test(v)
                                  ? "A decimal comma needs fields separated by semicolons (1949-01;112,5); " +
                                    "with commas between fields write the decimal point (112.5)."
@@ -315,17 +441,19 @@ function readTable(fso, path) {
                                    (separator == ";" ? " (or 112,5)" : "") +
                                    ", without thousands separators or units.");
             if (!isFinite(x))
-                fieldRefusal(path, number, c + 1, fieldName(c), "\"" + v + "\" is beyond the range of a double.",
+                fieldRefusal(path, number, c + 1, fieldName(c), "\"" + shown(v) + "\" is beyond the range of a double.",
                              "Write a value whose magnitude is below 1.7e308.");
             columns[k].push(x);
         }
         labels.push(width > 1 ? fields[0] : String(labels.length + 1));
+        lines.push(number);
     }
     if (labels.length < MIN_VALUES)
         refuse(1, displayPath(path) + ": the file holds " + labels.length + " value" + (labels.length == 1 ? "" : "s") +
                " per series" + (header ? " after its header line" : "") + "; at least " + MIN_VALUES +
                " are needed for a forecast.");
-    return {names: names, labels: labels, columns: columns, header: header, separator: separator};
+    return {names: names, labels: labels, lines: lines, columns: columns, header: header, separator: separator,
+            labelName: header && width > 1 ? first[0] : "", labelled: width > 1};
 }
 
 function chooseSeparator(path, line, lineNumber) {
@@ -340,44 +468,313 @@ function chooseSeparator(path, line, lineNumber) {
 
 // ---- periods and seasons -----------------------------------------------
 
-// The labels' calendar: "month" (1949-01, 1949-1, 1949-01-01 with one day
-// of the month throughout), "quarter" (1949-Q1), "year" (1949) or null.
-function calendarOf(labels) {
-    var kinds = [["month", /^\d{4}-(\d{1,2})$/], ["month", /^\d{4}-(\d{2})-\d{2}$/],
-                 ["quarter", /^\d{4}-Q([1-4])$/], ["year", /^\d{4}$/]];
-    for (var k = 0; k < kinds.length; k++) {
-        var all = true;
-        for (var i = 0; i < labels.length && all; i++) all = kinds[k][1].test(labels[i]);
-        if (all && kinds[k][0] == "month" && k == 1)
-            for (i = 1; i < labels.length && all; i++) all = labels[i].substring(8) == labels[0].substring(8);
-        if (all) return kinds[k][0];
-    }
-    return null;
+var FULL_MONTHS = ["January", "February", "March", "April", "May", "June", "July", "August", "September",
+                   "October", "November", "December"];
+var WEEKDAYS = ["Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"];
+
+function monthOfName(name) {
+    var t = name.toLowerCase();
+    for (var k = 0; k < 12; k++)
+        if (t == FULL_MONTHS[k].toLowerCase() || t == MONTHS[k].toLowerCase() || (k == 8 && t == "sept")) return k + 1;
+    return 0;
 }
 
+// A month's name in the style of `sample` (abbreviated or full, its case).
+function monthNameLike(m, sample) {
+    var name = sample.length <= 4 ? MONTHS[m - 1] : FULL_MONTHS[m - 1];
+    if (sample == sample.toUpperCase()) return name.toUpperCase();
+    if (sample == sample.toLowerCase()) return name.toLowerCase();
+    return name;
+}
+
+function pad(x, width) { x = String(x); while (x.length < width) x = "0" + x; return x; }
+
+function daysInMonth(y, m) { return m == 2 ? (y % 4 == 0 && (y % 100 != 0 || y % 400 == 0) ? 29 : 28) : m == 4 || m == 6 || m == 9 || m == 11 ? 30 : 31; }
+
+// Days since 1970-01-01 of a date of the proleptic Gregorian calendar, and back.
+function dayNumber(y, m, d) {
+    if (m <= 2) y--;
+    var era = Math.floor(y / 400), yoe = y - era * 400;
+    var doy = Math.floor((153 * (m + (m > 2 ? -3 : 9)) + 2) / 5) + d - 1;
+    return era * 146097 + yoe * 365 + Math.floor(yoe / 4) - Math.floor(yoe / 100) + doy - 719468;
+}
+function dateOfDay(z) {
+    z += 719468;
+    var era = Math.floor(z / 146097), doe = z - era * 146097;
+    var yoe = Math.floor((doe - Math.floor(doe / 1460) + Math.floor(doe / 36524) - Math.floor(doe / 146096)) / 365);
+    var doy = doe - (365 * yoe + Math.floor(yoe / 4) - Math.floor(yoe / 100));
+    var mp = Math.floor((5 * doy + 2) / 153), m = mp + (mp < 10 ? 3 : -9);
+    return {y: yoe + era * 400 + (m <= 2 ? 1 : 0), m: m, d: doy - Math.floor((153 * mp + 2) / 5) + 1};
+}
+// The number of ISO weeks of year y: 53 when it starts on a Thursday, or on
+// a Wednesday in a leap year.
+function isoWeeks(y) {
+    var first = weekday(dayNumber(y, 1, 1));
+    return first == 3 || (first == 2 && daysInMonth(y, 2) == 29) ? 53 : 52;
+}
+function weekday(z) { return ((z + 3) % 7 + 7) % 7; }  // 0 Monday ... 6 Sunday
+
+// The forms of a period label: each reads a label into its parts ({y, m, d}
+// a day, {y, m} a month, {y, q} a quarter, {y, w} a week, {y} a year) and
+// writes parts back in the form of a sample label. A time of midnight
+// after a date is allowed.
+var TIME_SUFFIX = /(?:[ T]00:00(?::00(?:\.0+)?)?)$/;
+var LABEL_FORMS = [
+    {kind: "day", re: /^(\d{4})([-\/.])(\d{1,2})\2(\d{1,2})$/,
+     read: function (x) { return {y: +x[1], m: +x[3], d: +x[4]}; },
+     write: function (p, x) { return p.y + x[2] + pad(p.m, x[3].length) + x[2] + pad(p.d, x[4].length); }},
+    {kind: "day", re: /^(\d{1,2})\.(\d{1,2})\.(\d{4})$/,
+     read: function (x) { return {y: +x[3], m: +x[2], d: +x[1]}; },
+     write: function (p, x) { return pad(p.d, x[1].length) + "." + pad(p.m, x[2].length) + "." + p.y; }},
+    {kind: "day", re: /^(\d{1,2})([\/-])(\d{1,2})\2(\d{4})$/, reading: "month/day/year",
+     read: function (x) { return {y: +x[4], m: +x[1], d: +x[3]}; },
+     write: function (p, x) { return pad(p.m, x[1].length) + x[2] + pad(p.d, x[3].length) + x[2] + p.y; }},
+    {kind: "day", re: /^(\d{1,2})([\/-])(\d{1,2})\2(\d{4})$/, reading: "day/month/year",
+     read: function (x) { return {y: +x[4], m: +x[3], d: +x[1]}; },
+     write: function (p, x) { return pad(p.d, x[1].length) + x[2] + pad(p.m, x[3].length) + x[2] + p.y; }},
+    {kind: "quarter", re: /^(\d{4})([ -]?)([Qq])([1-4])$/,
+     read: function (x) { return {y: +x[1], q: +x[4]}; },
+     write: function (p, x) { return p.y + x[2] + x[3] + p.q; }},
+    {kind: "quarter", re: /^([Qq])([1-4])([ -\/]?)(\d{4})$/,
+     read: function (x) { return {y: +x[4], q: +x[2]}; },
+     write: function (p, x) { return x[1] + p.q + x[3] + p.y; }},
+    {kind: "week", re: /^(\d{4})([ -]?)([Ww])(\d{1,2})$/,
+     read: function (x) { return {y: +x[1], w: +x[4]}; },
+     write: function (p, x) { return p.y + x[2] + x[3] + pad(p.w, x[4].length); }},
+    {kind: "month", re: /^(\d{4})([-\/.])(\d{1,2})$/,
+     read: function (x) { return {y: +x[1], m: +x[3]}; },
+     write: function (p, x) { return p.y + x[2] + pad(p.m, x[3].length); }},
+    {kind: "month", re: /^(\d{4})([Mm])(\d{1,2})$/,
+     read: function (x) { return {y: +x[1], m: +x[3]}; },
+     write: function (p, x) { return p.y + x[2] + pad(p.m, x[3].length); }},
+    {kind: "month", re: /^(\d{1,2})([-\/.])(\d{4})$/,
+     read: function (x) { return {y: +x[3], m: +x[1]}; },
+     write: function (p, x) { return pad(p.m, x[1].length) + x[2] + p.y; }},
+    {kind: "month", re: /^([A-Za-z]{3,9})(\.?)([ -]?)(\d{4})$/,
+     read: function (x) { return {y: +x[4], m: monthOfName(x[1])}; },
+     write: function (p, x) { return monthNameLike(p.m, x[1]) + x[2] + x[3] + p.y; }},
+    {kind: "month", re: /^(\d{4})([ -]?)([A-Za-z]{3,9})$/,
+     read: function (x) { return {y: +x[1], m: monthOfName(x[3])}; },
+     write: function (p, x) { return p.y + x[2] + monthNameLike(p.m, x[3]); }},
+    {kind: "year", re: /^(\d{4})$/,
+     read: function (x) { return {y: +x[1]}; },
+     write: function (p, x) { return String(p.y); }}
+];
+
+function validParts(p) {
+    return (p.m === undefined || (p.m >= 1 && p.m <= 12)) && (p.d === undefined || (p.d >= 1 && p.d <= daysInMonth(p.y, p.m))) &&
+        (p.w === undefined || (p.w >= 1 && p.w <= 53));
+}
+
+// The labels read in one form: the calendar {form, unit, step, season,
+// seasonFrom, ordinals, parts, reversed, ...}, or {refusal: {index, problem,
+// remedy}} naming the label where the form fails.
+function readLabels(form, labels) {
+    var n = labels.length, parts = [], matches = [], i, x;
+    for (i = 0; i < n; i++) {
+        x = form.re.exec(trim(labels[i]).replace(TIME_SUFFIX, ""));
+        var p = x ? form.read(x) : null;
+        if (p === null || !validParts(p))
+            return {refusal: {index: i, problem: i == 0 ? "not a date" : "\"" + shown(labels[i]) + "\" is not a date like the label " +
+                              "before it (\"" + shown(labels[i - 1]) + "\", line @" + (i - 1) + ")" +
+                              (form.reading ? ", read as " + form.reading : "") + ".",
+                              remedy: x ? "Write a date that exists, in the form of the other labels."
+                                        : "A total, a note or any other line that is not a period does not belong " +
+                                          "among the data: remove the line, or write its label like the others."}};
+        parts.push(p);
+        matches.push(x);
+    }
+    // The sample for writing labels: the newest label, each field of digits
+    // as short as the labels write it (zero-padded only when all are).
+    var sample = matches[n - 1].slice(0);
+    for (var g = 1; g < sample.length; g++)
+        for (i = 0; i < n; i++)
+            if (/^\d+$/.test(matches[i][g]) && matches[i][g].length < sample[g].length) sample[g] = matches[i][g];
+    var c = {form: form, parts: parts, sample: sample, unit: form.kind, ordinals: []};
+    var sameDay = true, monthEnds = true, weekend = false;
+    if (form.kind == "day") {
+        for (i = 0; i < n; i++) {
+            sameDay = sameDay && parts[i].d == parts[0].d;
+            monthEnds = monthEnds && parts[i].d == daysInMonth(parts[i].y, parts[i].m);
+            weekend = weekend || weekday(dayNumber(parts[i].y, parts[i].m, parts[i].d)) >= 5;
+        }
+        if (n > 1 && (sameDay || monthEnds)) {
+            c.unit = "month";
+            c.dayOfMonth = sameDay ? parts[0].d : "end";
+        }
+    }
+    for (i = 0; i < n; i++) {
+        p = parts[i];
+        c.ordinals.push(c.unit == "year" ? p.y : c.unit == "month" ? p.y * 12 + p.m - 1 : c.unit == "quarter" ? p.y * 4 + p.q - 1
+                        : c.unit == "day" ? dayNumber(p.y, p.m, p.d) : 0);
+    }
+    var diff = function (a, b) {
+        if (c.unit != "week") return c.ordinals[b] - c.ordinals[a];
+        var pa = parts[a], pb = parts[b];
+        if (pb.y == pa.y + 1 && pb.w == 1 && pa.w >= 52) return 1;
+        if (pa.y == pb.y + 1 && pa.w == 1 && pb.w >= 52) return -1;
+        return (pb.y - pa.y) * 52 + pb.w - pa.w;
+    };
+    var step = 0, descending = n > 1;
+    for (i = 1; i < n; i++) {
+        var d = diff(i - 1, i);
+        if (d != 0 && (step == 0 || Math.abs(d) < step)) step = Math.abs(d);
+        descending = descending && d < 0;
+    }
+    if (c.unit == "day" && step == 1 && !weekend) {
+        // Working days: Monday to Friday, the weekends left out.
+        for (i = 1; i < n && !c.workingDays; i++) c.workingDays = diff(i - 1, i) != 1;
+        if (c.workingDays)
+            for (i = 0; i < n; i++) {
+                var z = c.ordinals[i] + 3;
+                c.ordinals[i] = Math.floor(z / 7) * 5 + weekday(c.ordinals[i]);
+            }
+    }
+    c.reversed = descending;
+    c.order = [];
+    for (i = 0; i < n; i++) c.order.push(descending ? n - 1 - i : i);
+    c.step = step || 1;
+    // The position (after i) of a later label that lies between labels
+    // i - 1 and i, d steps apart; -1 when none does.
+    var later = function (i, d) {
+        for (var j = i + 1; j < n; j++) {
+            var e = diff(c.order[i - 1], c.order[j]);
+            if (e > 0 && e < d) return j;
+        }
+        return -1;
+    };
+    var unitName = c.unit == "day" ? (c.workingDays ? "working day" : "day") : c.unit;
+    for (i = 1; i < n; i++) {
+        var a = c.order[i - 1], b = c.order[i];
+        d = diff(a, b);
+        if (d == c.step) continue;
+        var prior = "\"" + shown(labels[a]) + "\" (line @" + a + ")";
+        var what = d == 0 ? "\"" + shown(labels[b]) + "\" repeats the label " + prior + "."
+            : d < 0 ? "\"" + shown(labels[b]) + "\" comes after " + prior + " but is earlier: the labels are out of order."
+            : later(i, d) >= 0 ? "\"" + shown(labels[b]) + "\" follows " + prior + ", but \"" +
+                                 shown(labels[c.order[later(i, d)]]) + "\" (line @" + c.order[later(i, d)] +
+                                 ") lies between them: the labels are out of order."
+            : d % c.step == 0 ? "\"" + shown(labels[b]) + "\" follows " + prior + ": " + (d / c.step - 1) + " " +
+                               (d / c.step - 1 == 1 ? "period is" : "periods are") + " missing between them."
+            : "\"" + shown(labels[b]) + "\" follows " + prior + " by " + d + " " + unitName + "s; the other labels are " +
+              c.step + " " + unitName + (c.step == 1 ? "" : "s") + " apart.";
+        return {refusal: {index: b, problem: what,
+                          remedy: d == 0 ? "Give each period once: correct or remove the repeated line (a period written " +
+                                           "twice shifts every later period by one)."
+                                  : d < 0 || later(i, d) >= 0 ? "Sort the lines by their labels, oldest first (a file wholly newest first is " +
+                                            "read in reverse order)."
+                                  : "Give every period from the first to the last, one line each, with its value (the " +
+                                    "methods need a value for every period)."}};
+    }
+    if (descending) {
+        c.ordinals.reverse();
+        c.parts.reverse();
+    }
+    var apart = function (k, unit) { return k == 1 ? "one " + unit : k + " " + unit + "s"; };
+    if (c.unit == "year") {
+        c.season = 1; c.seasonFrom = c.step == 1 ? "yearly labels" : "labels " + c.step + " years apart";
+    } else if (c.unit == "quarter") {
+        c.season = 4; c.seasonFrom = "quarterly labels";
+    } else if (c.unit == "week") {
+        c.season = 52; c.seasonFrom = "weekly labels";
+    } else if (c.unit == "month") {
+        c.season = c.step == 1 ? 12 : c.step == 3 ? 4 : 1;
+        c.seasonFrom = form.kind == "month" && c.step == 1 ? "monthly labels"
+            : (form.kind == "day" ? "dates " : "labels ") + (c.step == 12 ? "a year" : apart(c.step, "month")) + " apart";
+    } else {
+        c.season = c.workingDays ? 5 : c.step == 1 ? 7 : c.step == 7 ? 52 : 1;
+        c.seasonFrom = "dates " + (c.workingDays ? "one working day (Monday to Friday)" : c.step == 7 ? "a week"
+                                   : apart(c.step, "day")) + " apart";
+    }
+    return c;
+}
+
+// The calendar of the labels, or null when the first label is not a date;
+// a label that breaks the calendar (not a date like the others, a repeat,
+// a gap, out of order) is refused with its line. A date that reads both
+// as month/day and as day/month is refused where both readings hold.
+function calendarOf(path, data) {
+    var labels = data.labels, lines = data.lines, first = trim(labels[0]).replace(TIME_SUFFIX, ""), found = [], k;
+    for (k = 0; k < LABEL_FORMS.length; k++)
+        if (LABEL_FORMS[k].re.test(first)) found.push(readLabels(LABEL_FORMS[k], labels));
+    var good = [], worst = null;
+    for (k = 0; k < found.length; k++) {
+        if (!found[k].refusal) good.push(found[k]);
+        else if (found[k].refusal.problem != "not a date" && (worst === null || found[k].refusal.index > worst.index))
+            worst = found[k].refusal;
+    }
+    var lineOf = function (text) { return text.replace(/@(\d+)/g, function (all, i) { return lines[+i]; }); };
+    var labelField = function (index, problem, remedy) {
+        fieldRefusal(path, lines[index], 1, "label" + (data.header && data.labelName != "" ? " \"" + shown(data.labelName) + "\"" : ""),
+                     lineOf(problem), remedy);
+    };
+    if (good.length > 1) {
+        for (k = 0; k < labels.length; k++) {
+            var x = good[0].form.re.exec(trim(labels[k]).replace(TIME_SUFFIX, ""));
+            if (x[1] != x[3]) break;
+        }
+        k = Math.min(k, labels.length - 1);
+        labelField(k, "\"" + shown(labels[k]) + "\" reads both as month/day/year and as day/month/year, and either " +
+                   "reading gives regular dates.", "Write the dates as year-month-day (2001-03-31).");
+    }
+    if (good.length == 0) {
+        if (worst !== null) labelField(worst.index, worst.problem, worst.remedy);
+        return null;
+    }
+    var c = good[0];
+    if (c.reversed) {
+        data.labels.reverse();
+        data.lines.reverse();
+        for (k = 0; k < data.columns.length; k++) data.columns[k].reverse();
+    }
+    return c;
+}
+
+// The parts of the period `ordinal` of a calendar.
+function partsOf(c, ordinal) {
+    if (c.unit == "year") return {y: ordinal};
+    if (c.unit == "quarter") return {y: Math.floor(ordinal / 4), q: ordinal - 4 * Math.floor(ordinal / 4) + 1};
+    if (c.unit == "month") {
+        var y = Math.floor(ordinal / 12), m = ordinal - 12 * y + 1;
+        return c.dayOfMonth === undefined ? {y: y, m: m}
+            : {y: y, m: m, d: c.dayOfMonth == "end" ? daysInMonth(y, m) : Math.min(c.dayOfMonth, daysInMonth(y, m))};
+    }
+    if (c.workingDays) ordinal = Math.floor(ordinal / 5) * 7 + ordinal % 5 - 3;
+    return dateOfDay(ordinal);
+}
+
+// The label of the period k steps after the last observation.
 function labelAfter(labels, calendar, k) {
-    var last = labels[labels.length - 1], m;
-    if (calendar == "month" && (m = /^(\d{4})-(\d{1,2})(-\d{2})?$/.exec(last)) != null) {
-        var month = parseInt(m[1], 10) * 12 + parseInt(m[2], 10) - 1 + k;
-        var mm = month % 12 + 1;
-        return Math.floor(month / 12) + "-" + (mm < 10 ? "0" : "") + mm + (m[3] || "");
+    var c = calendar, last = labels[labels.length - 1];
+    if (c == null) return /^\d+$/.test(last) ? String(parseInt(last, 10) + k) : "+" + k;
+    if (c.unit == "week") {
+        var p = c.parts[c.parts.length - 1], y = p.y, w = p.w, long53 = false;
+        for (var i = 0; i < c.parts.length; i++) long53 = long53 || c.parts[i].w == 53;
+        for (var j = 0; j < k; j++) {
+            w++;
+            if (w > (long53 ? isoWeeks(y) : 52)) { y++; w = 1; }
+        }
+        return c.form.write({y: y, w: w}, c.sample);
     }
-    if (calendar == "quarter" && (m = /^(\d{4})-Q([1-4])$/.exec(last)) != null) {
-        var quarter = parseInt(m[1], 10) * 4 + parseInt(m[2], 10) - 1 + k;
-        return Math.floor(quarter / 4) + "-Q" + (quarter % 4 + 1);
-    }
-    if (/^\d+$/.test(last)) return String(parseInt(last, 10) + k);
-    return "+" + k;
+    return c.form.write(partsOf(c, c.ordinals[c.ordinals.length - 1] + k * c.step), c.sample);
 }
 
 // The name of the season of observation i (the engine's seasonal index
 // slot i belongs to the season of observation i).
 function seasonName(labels, calendar, season, i) {
-    var m;
-    if (calendar == "month" && season == 12 && (m = /^\d{4}-(\d{1,2})/.exec(labels[i])) != null)
-        return MONTHS[parseInt(m[1], 10) - 1];
-    if (calendar == "quarter" && season == 4) return labels[i].substring(5);
-    return i < labels.length ? labels[i] : "season " + (i + 1);
+    var c = calendar;
+    if (c != null && season == c.season && i < labels.length) {
+        var o = c.ordinals[i];
+        if (c.unit == "month" && season == 12) return MONTHS[o - 12 * Math.floor(o / 12)];
+        if (c.unit == "month" && season == 4) return "Q" + (Math.floor((o - 12 * Math.floor(o / 12)) / 3) + 1);
+        if (c.unit == "quarter") return "Q" + (o - 4 * Math.floor(o / 4) + 1);
+        if (c.unit == "week") return "W" + pad(c.parts[i].w, 2);
+        if (c.unit == "day" && (season == 7 || season == 5)) {
+            var p = c.parts[i];
+            return WEEKDAYS[weekday(dayNumber(p.y, p.m, p.d))];
+        }
+    }
+    return i < labels.length ? shown(labels[i], 200) : "season " + (i + 1);
 }
 
 // ---- the report --------------------------------------------------------
@@ -449,7 +846,7 @@ function reportSeries(out, series, data, periods, season, how) {
     for (var i = 0; i < n; i++) {
         var o = series.Observation(i);
         if (o.NumStatistics(QD_MEASUREMENT) > 0)
-            replaced.push(data.labels[i] + " " + num(o.StatValueObs(QD_MEASUREMENT), 2) + " -> " +
+            replaced.push(shown(data.labels[i], 200) + " " + num(o.StatValueObs(QD_MEASUREMENT), 2) + " -> " +
                           num(series.Value(i), 2));
     }
     if (replaced.length > 0)
@@ -600,7 +997,7 @@ function holdOutCheck(out, data, season, loadSeries) {
     methods.push({name: "simple exponential smoothing",
                   run: function (s) { s.ForecastExponentialSmoothing(0, QD_COMPUTE, held); }});
 
-    out("Hold-out check: " + labels[base] + " to " + labels[n - 1] + " (" + held +
+    out("Hold-out check: " + shown(labels[base], 200) + " to " + shown(labels[n - 1], 200) + " (" + held +
         " periods) held back, forecast from the " + base + " observations before them.");
     var table = [], applicable = [];
     for (var k = 0; k < methods.length; k++) {
@@ -651,7 +1048,7 @@ function holdOutCheck(out, data, season, loadSeries) {
     rows = [["period", "actual"]];
     for (var c = 0; c < applicable.length; c++) rows[0].push("(" + applicable[c].column + ")");
     for (var row = 0; row < held; row++) {
-        var cells = [labels[base + row], num(values[base + row], 1)];
+        var cells = [shown(labels[base + row], 200), num(values[base + row], 1)];
         for (c = 0; c < applicable.length; c++) cells.push(num(applicable[c].forecasts[row], 1));
         rows.push(cells);
     }
@@ -691,41 +1088,41 @@ function runJob(argv, out) {
                                                             "periods per year; 1 for data without a season") : 0;
     var fso = new ActiveXObject("Scripting.FileSystemObject");
     var path = argv[0], data = readTable(fso, path), n = data.labels.length;
-    data.calendar = calendarOf(data.labels);
+    data.calendar = data.labelled ? calendarOf(path, data) : null;
 
     var season, seasonFrom;
     if (seasonGiven > 0) {
         season = seasonGiven;
         seasonFrom = "SEASON argument";
-    } else if (data.calendar == "month") {
-        season = 12;
-        seasonFrom = "monthly labels";
-    } else if (data.calendar == "quarter") {
-        season = 4;
-        seasonFrom = "quarterly labels";
+    } else if (data.calendar != null) {
+        season = data.calendar.season;
+        seasonFrom = data.calendar.seasonFrom;
     } else {
         season = 1;
-        seasonFrom = data.calendar == "year" ? "yearly labels" : "labels of no known calendar";
+        seasonFrom = "labels of no known calendar";
     }
 
     // One matrix, one series per value column.
     var loadMatrix = function () {
         var m = new ActiveXObject("MatrixX.MatrixX.1");
         for (var c = 0; c < data.columns.length; c++) {
-            for (var i = 0; i < n; i++) m.AddObservation(c, data.columns[c][i], data.labels[i]);
-            m.Series(c).Description = data.names[c];
+            for (var i = 0; i < n; i++) m.AddObservation(c, data.columns[c][i], engineText(data.labels[i]));
+            m.Series(c).Description = engineText(data.names[c]);
         }
         return m;
     };
     var matrix = loadMatrix(), c, i;
     var loadSeries = function (count) {
         var m = new ActiveXObject("MatrixX.MatrixX.1");
-        for (var j = 0; j < count; j++) m.AddObservation(0, data.columns[0][j], data.labels[j]);
+        for (var j = 0; j < count; j++) m.AddObservation(0, data.columns[0][j], engineText(data.labels[j]));
         return m.Series(0);
     };
 
-    out("Series \"" + data.names[0] + "\"" + (data.names.length > 1 ? " and " + (data.names.length - 1) + " more" : "") +
-        ": " + n + " observations, " + data.labels[0] + " to " + data.labels[n - 1]);
+    out("Series \"" + shown(data.names[0], 200) + "\"" + (data.names.length > 1 ? " and " + (data.names.length - 1) + " more" : "") +
+        ": " + n + " observations, " + shown(data.labels[0], 200) + " to " + shown(data.labels[n - 1], 200));
+    if (data.calendar != null && data.calendar.reversed)
+        out("  The file is newest first (lines " + data.lines[n - 1] + " to " + data.lines[0] +
+            "): its lines are taken in reverse order, oldest first.");
     out("");
     out("Automatic method selection, recommended settings (" + recommendedCall(periods, season) + "):");
     // The selection's computed hold-out: none below 15 values (the BIC over
@@ -774,7 +1171,7 @@ function runJob(argv, out) {
         for (c = 0; c < data.columns.length; c++) {
             s = matrix.Series(c);
             if (failures[c] && failures[c].fallback) {
-                rows.push([data.names[c], "none (*)", "", "", ""]);
+                rows.push([shown(data.names[c], 200), "none (*)", "", "", ""]);
                 notes.push("  (*) " + data.names[c] + ": the selection does not apply (" + failures[c].reason +
                            "), nor exponential smoothing (" + failures[c].fallback + ").");
                 continue;
@@ -783,7 +1180,7 @@ function runJob(argv, out) {
             if (failures[c]) notes.push("  (*) " + data.names[c] + ": the selection does not apply (" +
                                         failures[c].reason + "); exponential smoothing instead.");
             s.CalculateMeanAbsolutePercentageError(n - 1, n);
-            rows.push([data.names[c], chosen, num(100 * s.Statistic(QD_MEAN_ABSOLUTE_PERCENTAGE_ERROR), 2) + "%",
+            rows.push([shown(data.names[c], 200), chosen, num(100 * s.Statistic(QD_MEAN_ABSOLUTE_PERCENTAGE_ERROR), 2) + "%",
                        labelAfter(data.labels, data.calendar, 1) + " " + num(s.Value(n), 1),
                        labelAfter(data.labels, data.calendar, periods) + " " + num(s.Value(n + periods - 1), 1)]);
         }

@@ -113,6 +113,76 @@ check(mixed.status == 0 && /\n  normal +Holt +\d+\.\d\d% +2021 121\.0 +2022 122\
       (mixed.text.indexOf("(*)") < 0 || /\n  \(\*\) tiny: the selection does not apply \([^\n]*\(engine error \d+\)\); exponential smoothing instead\./.test(mixed.text)),
       "tiny-and-normal.csv: both series forecast\n" + mixed.text);
 
+// ---- the labels: order, forms and the period between them ---------------
+
+// A file wholly newest first is read oldest first, and says so.
+var newest = runCase("newest-first.csv");
+check(newest.status == 0 && section(newest, "Automatic method selection") == report &&
+      /: 36 observations, 1958-01 to 1960-12\n  The file is newest first \(lines 2 to 37\): its lines are taken in reverse order/.test(newest.text),
+      "newest-first.csv: read oldest first, the clean report\n" + newest.text);
+
+// The report of another form of the monthly labels: the clean file's, the
+// labels written in that form.
+function selectionLines(result) {
+    return section(result, "  season:", "  forecasts with").split("\n").slice(0, 3).join("\n") + "\n" +
+        /fit over the data[^\n]*/.exec(result.text);
+}
+var labelForms = [["form-month-first-day.csv", "1961-01-01", "1961-12-01"], ["form-month-end.csv", "1961-01-31", "1961-12-31"],
+                  ["form-1949M01.csv", "1961M01", "1961M12"], ["form-mm-yyyy.csv", "01/1961", "12/1961"],
+                  ["form-month-name.csv", "Jan 1961", "Dec 1961"], ["form-us-date.csv", "1/31/1961", "12/31/1961"],
+                  ["form-dotted-date.csv", "1.1.1961", "1.12.1961"]];
+for (k = 0; k < labelForms.length; k++) {
+    var form = labelForms[k], got = runCase(form[0]);
+    var expected = selectionLines(clean).replace("(from the monthly labels)",
+        /day|end|date/.test(form[0]) ? "(from the dates one month apart)" : "(from the monthly labels)");
+    check(got.status == 0 && selectionLines(got) == expected &&
+          got.text.indexOf("\n    " + form[1] + " ") > 0 && got.text.indexOf("\n    " + form[2] + " ") > 0,
+          form[0] + ": the clean report, forecasts " + form[1] + " to " + form[2] + "\n" + got.text);
+}
+
+// The period follows from the step between the dates.
+var periodCases = [
+    ["quarters-as-dates.csv", "season: 4 periods (from the dates 3 months apart)", "1990-01-01", "Seasonal Index: Q1: "],
+    ["quarters-2001Q1.csv", "season: 4 periods (from the quarterly labels)", "1990Q1", "Seasonal Index: Q1: "],
+    ["quarters-2001-space-Q1.csv", "season: 4 periods (from the quarterly labels)", "1990 Q1", ""],
+    ["years-as-dates.csv", "season: none (from the dates a year apart)", "1989-01-01", ""],
+    ["daily-dates.csv", "season: 7 periods (from the dates one day apart)", "2023-03-13", ""],
+    ["weekly-dates.csv", "season: 52 periods (from the dates a week apart)", "2023-07-31", ""]
+];
+for (k = 0; k < periodCases.length; k++) {
+    var pc = periodCases[k];
+    r = runCase(pc[0]);
+    check(r.status == 0 && r.text.indexOf(pc[1]) > 0 && r.text.indexOf("\n    " + pc[2] + " ") > 0 &&
+          r.text.indexOf(pc[3]) >= 0, pc[0] + ": " + pc[1] + ", the first forecast " + pc[2] + "\n" + r.text);
+}
+
+// Labels that break the calendar, or dates that read both ways, are refused
+// with the line, the label and the one before it.
+var labelRefusals = [
+    ["repeated-label.csv", /line 12, field 1 \(label "month"\): "1958-10" repeats the label "1958-10" \(line 11\)\.\n  Give each period once/],
+    ["missing-months.csv", /line 16, field 1 \(label "month"\): "1959-06" follows "1959-02" \(line 15\): 3 periods are missing between them\.\n  Give every period/],
+    ["swapped-months.csv", /line 22, field 1 \(label "month"\): "1959-10" follows "1959-08" \(line 21\), but "1959-09" \(line 23\) lies between them: the labels are out of order\.\n  Sort the lines/],
+    ["total-row.csv", /line 38, field 1 \(label "month"\): "Total" is not a date like the label before it \("1960-12", line 37\)\.\n  A total, a note/],
+    ["ambiguous-dates.csv", /line 3, field 1 \(label "date"\): "2\/1\/2001" reads both as month\/day\/year and as day\/month\/year/]
+];
+for (k = 0; k < labelRefusals.length; k++) {
+    r = runCase(labelRefusals[k][0]);
+    check(r.status == 1 && labelRefusals[k][1].test(r.text), labelRefusals[k][0] + ": status " + r.status + "\n" + r.text);
+}
+
+// ---- text beyond ASCII ------------------------------------------------------
+
+var textCases = ["utf8-text.csv", "utf8-bom-text.csv", "ansi-text.csv"];
+for (k = 0; k < textCases.length; k++) {
+    r = runCase(textCases[k]);
+    check(r.status == 0 && r.lines[0] == "Series \"Flugg\u00e4ste\" and 1 more: 20 observations, Stra\u00dfe 1 to Stra\u00dfe 20" &&
+          /\n  Umsatz \(\u20ac\) +/.test(r.text) && r.text.indexOf("\n  Stra\u00dfe 20 ") > 0,
+          textCases[k] + ": read as written\n" + r.text);
+}
+r = run([fso.BuildPath(casePath("donn\u00e9es"), "\u6570\u636e.csv")]);
+check(r.status == 0 && r.lines[0] == "Series \"\u6570\u636e\": 36 observations, 1958-01 to 1960-12" &&
+      section(r, "Automatic method selection") == report, "donn\u00e9es/\u6570\u636e.csv: a name beyond ASCII\n" + r.text);
+
 // ---- files to refuse: exit status 1, the line and the field named ------
 
 var refused = [

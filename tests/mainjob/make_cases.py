@@ -111,3 +111,58 @@ write("yearly-inventories.csv", "year,inventories\n" + "\n".join(
 # Values that print in exponent form, and a long label.
 write("huge-values.csv", "period label that is long,value\n" + "\n".join(
     "%s,%s" % ("period %d of the long run" % (i + 1), "%.6e" % (float(v) * 1e250)) for i, v in enumerate(values)) + "\n")
+
+# The labels' order: newest first (read in reverse), a repeat, a gap, two
+# swapped months, a trailing total row.
+clean_rows = rows()
+write("newest-first.csv", "month,passengers\n" + "\n".join(reversed(clean_rows)) + "\n")
+write("repeated-label.csv", "month,passengers\n" + "\n".join(clean_rows[:10] + ["1958-10,360"] + clean_rows[10:]) + "\n")
+write("missing-months.csv", "month,passengers\n" + "\n".join(clean_rows[:14] + clean_rows[17:]) + "\n")
+write("swapped-months.csv", "month,passengers\n" + "\n".join(
+    clean_rows[:20] + [clean_rows[21], clean_rows[20]] + clean_rows[22:]) + "\n")
+write("total-row.csv", "month,passengers\n" + "\n".join(clean_rows) + "\nTotal,%d\n" % sum(AIRLINE))
+
+# Other forms of the same monthly labels: the same report, the forecasts
+# labelled in the file's form.
+MONTH_ABBR = ["Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"]
+MONTH_DAYS = [31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31]
+label_forms = {
+    "form-month-first-day.csv": lambda y, m: "%d-%02d-01" % (y, m),
+    "form-month-end.csv": lambda y, m: "%d-%02d-%02d" % (y, m, MONTH_DAYS[m - 1] + (m == 2 and y % 4 == 0)),
+    "form-1949M01.csv": lambda y, m: "%dM%02d" % (y, m),
+    "form-mm-yyyy.csv": lambda y, m: "%02d/%d" % (m, y),
+    "form-month-name.csv": lambda y, m: "%s %d" % (MONTH_ABBR[m - 1], y),
+    "form-us-date.csv": lambda y, m: "%d/%d/%d" % (m, MONTH_DAYS[m - 1] + (m == 2 and y % 4 == 0), y),
+    "form-dotted-date.csv": lambda y, m: "1.%d.%d" % (m, y),
+}
+for name, f in label_forms.items():
+    write(name, "month,passengers\n" + "\n".join(
+        "%s,%s" % (f(1958 + i // 12, i % 12 + 1), v) for i, v in enumerate(values)) + "\n")
+# Quarters and years written as the first day of their period; quarters as
+# 2001Q1 and 2001 Q1; days and weeks as dates; dates that read both ways.
+quarterly = ["%.1f" % (200 + 10 * i + (25, -5, 10, -30)[i % 4]) for i in range(40)]
+write("quarters-as-dates.csv", "date,value\n" + "\n".join(
+    "%d-%02d-01,%s" % (1980 + i // 4, 3 * (i % 4) + 1, v) for i, v in enumerate(quarterly)) + "\n")
+write("quarters-2001Q1.csv", "quarter,value\n" + "\n".join(
+    "%dQ%d,%s" % (1980 + i // 4, i % 4 + 1, v) for i, v in enumerate(quarterly)) + "\n")
+write("quarters-2001-space-Q1.csv", "quarter,value\n" + "\n".join(
+    "%d Q%d,%s" % (1980 + i // 4, i % 4 + 1, v) for i, v in enumerate(quarterly)) + "\n")
+write("years-as-dates.csv", "year,inventories\n" + "\n".join(
+    "%d-01-01,%g" % (1975 + i, v) for i, v in enumerate(N0103)) + "\n")
+import datetime
+day0 = datetime.date(2023, 1, 2)
+write("daily-dates.csv", "day,visits\n" + "\n".join(
+    "%s,%d" % (day0 + datetime.timedelta(days=i), 100 + 3 * (i % 7) + i // 7) for i in range(70)) + "\n")
+write("weekly-dates.csv", "week,orders\n" + "\n".join(
+    "%s,%d" % (day0 + datetime.timedelta(days=7 * i), 200 + i % 5) for i in range(30)) + "\n")
+write("ambiguous-dates.csv", "date,value\n" + "\n".join("%d/1/2001,%d" % (i + 1, 10 + i) for i in range(6)) + "\n")
+
+# Text beyond ASCII: UTF-8 (with and without its byte order mark) and the
+# ANSI code page; a file and a folder with such names.
+utf8_text = "Straße,Fluggäste,Umsatz (€)\n" + "\n".join(
+    "Straße %d,%s,%d" % (i + 1, v, 2 * i) for i, v in enumerate(values[:20])) + "\n"
+write("utf8-text.csv", utf8_text)
+write("utf8-bom-text.csv", "\ufeff" + utf8_text)
+write("ansi-text.csv", utf8_text, "cp1252")
+os.makedirs(os.path.join(out, "données"), exist_ok=True)
+write(os.path.join("données", "数据.csv"), "month,passengers\n" + "\n".join(rows()) + "\n")
