@@ -409,7 +409,16 @@ function readTable(fso, path) {
 
     var labels = [], lines = [], columns = [];
     for (i = 0; i < valueColumns.length; i++) columns.push([]);
-    for (var r = header ? 1 : 0; r < rows.length; r++) {
+    // Which of "." and "," each value column shows as its decimal separator
+    // in a value that cannot hold a thousands separator.
+    var decimals = [];
+    for (i = 0; i < valueColumns.length; i++) decimals.push({});
+    for (var r = header ? 1 : 0; r < rows.length; r++)
+        for (i = 0; i < valueColumns.length; i++) {
+            var mark = decimalMark(rows[r].fields[valueColumns[i]], separator);
+            if (mark) decimals[i][mark] = true;
+        }
+    for (r = header ? 1 : 0; r < rows.length; r++) {
         var fields = rows[r].fields, number = rows[r].number;
         while (fields.length > width && fields[fields.length - 1] == "") fields.pop();
         if (fields.length < width)
@@ -432,6 +441,16 @@ function readTable(fso, path) {
             if (v == "")
                 fieldRefusal(path, number, c + 1, fieldName(c), "the value is empty.",
                              "Write the value, or remove the line; the methods need a value for every period.");
+            var grouped = /^[+-]?[1-9]\d{0,2}([.,])\d{3}$/.exec(trim(v));
+            // With commas between fields "." is the decimal point.
+            if (grouped && !decimals[k][grouped[1]] && !(separator == "," && grouped[1] == "."))
+                fieldRefusal(path, number, c + 1, fieldName(c), "\"" + shown(v) + "\" is ambiguous: " +
+                             trim(v).replace(/[.,]/, "") + " with \"" + grouped[1] + "\" as a thousands separator, or " +
+                             parseFloat(trim(v).replace(",", ".")) + " with \"" + grouped[1] + "\" as the decimal " +
+                             (grouped[1] == "," ? "comma" : "point") + "; no other value of the column shows which.",
+                             "Write " + trim(v).replace(/[.,]/, "") + " if it is a thousand or more, or " +
+                             String(parseFloat(trim(v).replace(",", "."))).replace(".", separator == "," ? "." : grouped[1]) +
+                             " if it is a decimal.");
             if (x === null)
                 fieldRefusal(path, number, c + 1, fieldName(c), "\"" + shown(v) + "\" is not a number.",
                              separator == "," && /^[+-]?\d*,\d+$/.test(v)
@@ -454,6 +473,15 @@ function readTable(fso, path) {
                " are needed for a forecast.");
     return {names: names, labels: labels, lines: lines, columns: columns, header: header, separator: separator,
             labelName: header && width > 1 ? first[0] : "", labelled: width > 1};
+}
+
+// The decimal separator that a value shows beyond doubt: one separator
+// whose digits cannot be a thousands group (not exactly three digits after
+// it, or nothing, a 0 or more than three digits before it, or an exponent).
+function decimalMark(text, separator) {
+    var t = trim(text || ""), x = /^[+-]?(\d*)([.,])(\d+)([eE][+-]?\d+)?$/.exec(t);
+    if (!x || parseValue(t, separator) === null) return null;
+    return x[3].length != 3 || x[1].length == 0 || x[1].length > 3 || x[1].charAt(0) == "0" || x[4] ? x[2] : null;
 }
 
 function chooseSeparator(path, line, lineNumber) {

@@ -193,6 +193,8 @@ var refused = [
     ["unclosed-quote.csv", /line 6, field 2: the quoted field has no closing quote\.\n  End the field/],
     ["text-after-quote.csv", /line 3, field 2: text follows the closing quote/],
     ["thousands-separator.csv", /line 11, field 2 \(value "passengers"\): "1\.359,5" is not a number\.\n  Write a number[^\n]*without thousands separators/],
+    ["thousands-point-semicolon.csv", /line 22, field 2 \(value "passengers"\): "1\.090" is ambiguous: 1090 with "\." as a thousands separator, or 1\.09 with "\." as the decimal point[^\n]*\n  Write 1090 if it is a thousand or more, or 1\.09 if it is a decimal\./],
+    ["thousands-comma-quoted.csv", /line 7, field 2 \(value "passengers"\): "1,120" is ambiguous: 1120 with "," as a thousands separator, or 1\.12 with "," as the decimal comma[^\n]*\n  Write 1120 if it is a thousand or more, or 1\.12 if it is a decimal\./],
     ["too-large.csv", /line 8, field 2 \(value "passengers"\): "1e400" is beyond the range of a double/],
     ["tabs.csv", /line 1: the fields are separated by tabs\.\n  Separate the fields by commas or semicolons/],
     ["missing-column.csv", /line 12, field 3 \(value "half"\): the field is missing/],
@@ -207,6 +209,11 @@ for (k = 0; k < refused.length; k++) {
     check(refused[k][1].test(r.text), refused[k][0] + ": message\n" + r.text);
     check(r.text.indexOf("Automatic method selection") < 0, refused[k][0] + ": no forecast after a refusal");
 }
+
+// A column whose other values show "." as the decimal point reads 1.090 as
+// a decimal.
+r = runCase("three-decimals.csv");
+check(r.status == 0 && /\n  1960-01 +1\.0 /.test(r.text), "three-decimals.csv: 1.090 read as a decimal\n" + r.text);
 
 // ---- arguments: exit status 2 and what is wrong -------------------------
 

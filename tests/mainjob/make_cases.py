@@ -166,3 +166,13 @@ write("utf8-bom-text.csv", "\ufeff" + utf8_text)
 write("ansi-text.csv", utf8_text, "cp1252")
 os.makedirs(os.path.join(out, "données"), exist_ok=True)
 write(os.path.join("données", "数据.csv"), "month,passengers\n" + "\n".join(rows()) + "\n")
+
+# Thousands separators: a value whose only separator is followed by three
+# digits reads two ways unless the column shows its decimal separator (with
+# commas between fields "." is the decimal point).
+write("thousands-point-semicolon.csv", "month;passengers\n" + "\n".join(
+    "%s;%s" % (l, "1.090" if i == 20 else "%d" % (AIRLINE[i] * 2)) for i, l in enumerate(labels)) + "\n")
+write("thousands-comma-quoted.csv", "month,passengers\n" + "\n".join(
+    '%s,"%s"' % (l, "1,120" if i == 5 else "%d" % (AIRLINE[i] * 2)) for i, l in enumerate(labels)) + "\n")
+write("three-decimals.csv", "month;rate\n" + "\n".join(
+    "%s;%s" % (l, "1.090" if i == 3 else "%.4f" % (1 + AIRLINE[i] / 10000.0)) for i, l in enumerate(labels)) + "\n")
