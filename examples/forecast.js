@@ -96,14 +96,85 @@ function padRight(text, width) {
 
 function trim(text) { return String(text).replace(/^\s+|\s+$/g, ""); }
 
-// A number with `digits` decimals; very large or very small magnitudes in
-// exponent form, so that no column grows to hundreds of digits.
+// A number with `digits` decimals, correctly rounded (to nearest, ties to
+// even, from the double's exact binary value); very large or very small
+// magnitudes in exponent form, so that no column grows to hundreds of
+// digits. A value that is not finite prints as "n/a".
 function num(x, digits) {
-    if (typeof x != "number" || !isFinite(x)) return String(x);
+    if (typeof x != "number") return String(x);
+    if (!isFinite(x)) return "n/a";
     var a = Math.abs(x);
     if (a >= 1e9 || (a > 0 && a < Math.pow(10, -digits) / 2 && digits > 0 && a < 1e-4))
-        return x.toExponential(Math.max(digits, 3));
-    return x.toFixed(digits);
+        return exponentForm(x, Math.max(digits, 3));
+    return fixedForm(x, digits);
+}
+
+// The exact decimal expansion of a finite double x != 0: {digits, point},
+// x = 0.digits * 10^point in magnitude (digits without leading zeros).
+function exactDecimal(x) {
+    var m = Math.abs(x), e2 = 0, i, carry, limbs, BASE = 1e7;
+    while (Math.floor(m) != m) { m *= 2; e2--; }
+    while (m >= 9007199254740992) { m /= 2; e2++; }
+    limbs = [m % BASE, Math.floor(m / BASE) % BASE, Math.floor(m / (BASE * BASE))];
+    var multiply = function (factor) {
+        carry = 0;
+        for (i = 0; i < limbs.length; i++) {
+            var t = limbs[i] * factor + carry;
+            carry = Math.floor(t / BASE);
+            limbs[i] = t - carry * BASE;
+        }
+        while (carry > 0) { limbs.push(carry % BASE); carry = Math.floor(carry / BASE); }
+    };
+    for (var k = e2; k > 0; k -= 20) multiply(Math.pow(2, Math.min(k, 20)));
+    for (k = -e2; k > 0; k -= 9) multiply(Math.pow(5, Math.min(k, 9)));
+    var text = "";
+    for (i = limbs.length - 1; i >= 0; i--) text += pad(String(limbs[i]), 7);
+    text = text.replace(/^0+/, "");
+    var point = text.length + (e2 < 0 ? e2 : 0);
+    if (e2 > 0) point = text.length;
+    return {digits: text.replace(/0+$/, ""), point: point};
+}
+
+// The first `count` digits of an exact expansion rounded to nearest, ties
+// to even: {digits (count of them), carried (1 when rounding added a digit)}.
+function roundDigits(digits, count) {
+    if (count < 0) return {digits: "", carried: 0, zero: true};
+    var head = digits.substring(0, count), tail = digits.substring(count);
+    while (head.length < count) head += "0";
+    var up = tail.length > 0 && (tail.charAt(0) > "5" || (tail.charAt(0) == "5" &&
+             (/[1-9]/.test(tail.substring(1)) || (count > 0 && "13579".indexOf(head.charAt(count - 1)) >= 0) ||
+              (count == 0 && false))));
+    if (!up) return {digits: head, carried: 0};
+    var out = head.split(""), j = count - 1;
+    while (j >= 0 && out[j] == "9") out[j--] = "0";
+    if (j >= 0) { out[j] = String(+out[j] + 1); return {digits: out.join(""), carried: 0}; }
+    return {digits: "1" + out.join(""), carried: 1};
+}
+
+function fixedForm(x, digits) {
+    if (x == 0) return digits > 0 ? "0." + pad("", digits) : "0";
+    var e = exactDecimal(x), wanted = e.point + digits, r, text;
+    if (wanted < 0) {
+        text = "";
+    } else if (wanted == 0) {
+        // Below half a unit of the last place, or above it: the first digit
+        // decides (a tie goes to the even 0).
+        text = e.digits.charAt(0) > "5" || (e.digits.charAt(0) == "5" && e.digits.length > 1) ? "1" : "";
+    } else {
+        r = roundDigits(e.digits, wanted);
+        text = r.digits;
+    }
+    while (text.length < digits + 1) text = "0" + text;
+    var whole = text.substring(0, text.length - digits), fraction = text.substring(text.length - digits);
+    var result = whole + (digits > 0 ? "." + fraction : "");
+    return x < 0 && /[1-9]/.test(result) ? "-" + result : result;
+}
+
+function exponentForm(x, digits) {
+    if (x == 0) return fixedForm(0, digits) + "e+0";
+    var e = exactDecimal(x), r = roundDigits(e.digits, digits + 1), exponent = e.point - 1 + r.carried;
+    return (x < 0 ? "-" : "") + r.digits.charAt(0) + (digits > 0 ? "." + r.digits.substring(1, digits + 1) : "") +
+        "e" + (exponent < 0 ? "-" : "+") + Math.abs(exponent);
 }
 
 // Lines of a table: rows of cells, each column as wide as its widest cell;
@@ -922,7 +993,8 @@ function checks(series, n) {
             series.CalculateLjungBox(n - 1, count, lags);
             var q = series.Statistic(QD_LJUNG_BOX);
             var p = chiSquareUpper(q, lags);
-            parts.push("Ljung-Box on the residuals Q(" + lags + ") " + num(q, 2) + ", p " + num(p, 3) +
+            parts.push("Ljung-Box on the residuals Q(" + lags + ") " + num(q, 2) + ", p " +
+                       (p < 0.0005 ? "< 0.001" : num(p, 3)) +
                        (p < 0.05 ? " (autocorrelation left in the residuals)" : " (no evidence of autocorrelation)"));
         } catch (err) {
             parts.push("Ljung-Box not computed: " + engineReason(err));
@@ -984,6 +1056,19 @@ function intermittent(values, count) {
     return 2 * zeros >= count;
 }
 
+// One period's terms of the sMAPE, 200 |x - f| / (x + f), and of the MAPE,
+// 100 |x - f| / |x|, without an overflow on the way: near the largest
+// double the difference and the sum are formed from the halves.
+function smapeTerm(x, f) {
+    var diff = Math.abs(x - f), sum = x + f;
+    if (!isFinite(diff) || !isFinite(sum)) { diff = Math.abs(x / 2 - f / 2); sum = x / 2 + f / 2; }
+    return sum == 0 ? 0 : 200 * (diff / sum);
+}
+function mapeTerm(x, f) {
+    var diff = Math.abs(x - f);
+    return isFinite(diff) ? 100 * (diff / Math.abs(x)) : 100 * (Math.abs(x / 2 - f / 2) / Math.abs(x / 2));
+}
+
 function holdOutCheck(out, data, season, loadSeries) {
     var values = data.columns[0], labels = data.labels, n = labels.length;
     var held = Math.max(season, 4);
@@ -1041,8 +1126,8 @@ function holdOutCheck(out, data, season, loadSeries) {
         for (var j = 0; j < held; j++) {
             var x = values[base + j], f = s.Value(base + j);
             forecasts.push(f);
-            smape += x + f == 0 ? 0 : 200 * Math.abs(x - f) / (x + f);
-            mape += x == 0 ? NaN : 100 * Math.abs(x - f) / Math.abs(x);
+            smape += smapeTerm(x, f);
+            mape += x == 0 ? NaN : mapeTerm(x, f);
         }
         if (method.selection) row.name += " chose " + methodName(s.ForecastMethodNumber);
         row.forecasts = forecasts;

@@ -315,6 +315,25 @@ var aligned = periodTable.length > 2;
 for (k = 1; k < periodTable.length; k++) aligned = aligned && periodTable[k].length == periodTable[0].length;
 check(aligned, "huge-values.csv: the per-period table's columns line up\n" + periodTable.join("\n"));
 
+// ---- numbers: correctly rounded, never NaN or Infinity --------------------
+
+var numbers = [[0.02296, 4, "0.0230"], [0.00557, 3, "0.006"], [0.05, 1, "0.1"], [446.35, 1, "446.4"],
+               [1.005, 2, "1.00"], [0.125, 2, "0.12"], [0.375, 2, "0.38"], [-0.001, 2, "0.00"], [-2.5, 0, "-2"],
+               [123456789.987, 2, "123456789.99"], [9.9999e9, 3, "1.000e+10"], [-3.4065e250, 1, "-3.407e+250"],
+               [1.7976931348623157e308, 1, "1.798e+308"], [1e-300, 2, "1.000e-300"],
+               [NaN, 2, "n/a"], [Infinity, 1, "n/a"], [-Infinity, 1, "n/a"]];
+for (k = 0; k < numbers.length; k++)
+    check(num(numbers[k][0], numbers[k][1]) === numbers[k][2],
+          "num(" + numbers[k][0] + ", " + numbers[k][1] + ") = " + num(numbers[k][0], numbers[k][1]) + ", not " + numbers[k][2]);
+var termCases = [[smapeTerm(1.7e308, 1e307), 200 * 1.6 / 1.8], [smapeTerm(1.7e308, -1.7e308), 0],
+                 [mapeTerm(1.7e308, -1.7e308), 200], [smapeTerm(100, 90), 200 * 10 / 190]];
+for (k = 0; k < termCases.length; k++)
+    check(isFinite(termCases[k][0]) && (termCases[k][1] == 0 ? termCases[k][0] == 0
+                                        : Math.abs(termCases[k][0] / termCases[k][1] - 1) < 1e-12),
+          "sMAPE/MAPE term " + k + ": " + termCases[k][0] + ", expected " + termCases[k][1]);
+var nearMax = runCase("near-largest.csv", ["3"]);
+check(nearMax.status == 0 && !/NaN|Infinity/.test(nearMax.text), "near-largest.csv: no NaN or Infinity\n" + nearMax.text);
+
 // ---- the exit status of a process of its own ---------------------------
 
 var shell = new ActiveXObject("WScript.Shell");

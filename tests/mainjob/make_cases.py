@@ -176,3 +176,8 @@ write("thousands-comma-quoted.csv", "month,passengers\n" + "\n".join(
     '%s,"%s"' % (l, "1,120" if i == 5 else "%d" % (AIRLINE[i] * 2)) for i, l in enumerate(labels)) + "\n")
 write("three-decimals.csv", "month;rate\n" + "\n".join(
     "%s;%s" % (l, "1.090" if i == 3 else "%.4f" % (1 + AIRLINE[i] / 10000.0)) for i, l in enumerate(labels)) + "\n")
+
+# Values near the largest double, a season apart in sign: the hold-out's
+# errors must not overflow.
+write("near-largest.csv", "year,value\n" + "\n".join(
+    "%d,%r" % (1990 + i, (1.7e308 if i % 2 == 0 else 1.0e307) * (1 - 0.01 * (i % 5))) for i in range(20)) + "\n")
