@@ -58,6 +58,9 @@ var MAX_SEASON = 1000;
 
 // The results that the report prints in lines of their own.
 var PRINTED_ELSEWHERE = {2011: 1, 2012: 1, 2023: 1, 2054: 1, 2055: 1, 2056: 1, 2057: 1, 4011: 1};
+// Of a Box-Jenkins model's stored results, its coefficients (the orders
+// are printed with the model; the rest is its identification).
+var BOX_JENKINS_COEFFICIENTS = {4005: 1, 4006: 1, 4007: 1, 4008: 1, 2053: 1};
 
 var METHOD_NAMES = {4: "moving average", 5: "exponential smoothing", 6: "linear regression",
                     7: "adaptive exponential smoothing", 8: "Brown double smoothing", 9: "Holt",
@@ -895,7 +898,8 @@ function chosenText(series) {
         // The model's orders (p,d,q)(P,D,Q)S, and whether it runs on logarithms.
         var q = function (type) { return series.Statistic(type); };
         text += ", model (" + q(2049) + "," + q(2037) + "," + q(2050) + ")";
-        if (series.SeasonalLength > 1) text += "(" + q(2051) + "," + q(2040) + "," + q(2052) + ")" + series.SeasonalLength;
+        if (series.SeasonalLength > 1 && q(2051) + q(2040) + q(2052) > 0)
+            text += "(" + q(2051) + "," + q(2040) + "," + q(2052) + ")" + series.SeasonalLength;
         text += q(QD_LAMDA) == 0 ? " on logarithms" : "";
     }
     return text;
@@ -913,7 +917,10 @@ function reportSeries(out, series, data, periods, season, how) {
     var n = data.labels.length, code = series.ForecastMethodNumber;
     out("  chosen: " + chosenText(series));
     var ranking = rankingText(series);
-    if (ranking.length > 0) out("  candidates, best first, ranked by " + how.criterion + ": " + ranking);
+    if (ranking.length > 0) {
+        out("  candidates, best first, ranked by " + how.criterion + ": " + ranking);
+        if (how.explained) out(how.explained);
+    }
 
     // The stored results, one line per quantity (a multi-valued one, such
     // as the seasonal indexes, on one line, each value with its season).
@@ -921,7 +928,7 @@ function reportSeries(out, series, data, periods, season, how) {
     var lastType = null, line = "", slot = 0;
     for (var e = new Enumerator(series.Statistics); !e.atEnd(); e.moveNext()) {
         var stat = e.item();
-        if (PRINTED_ELSEWHERE[stat.Type]) continue;
+        if (PRINTED_ELSEWHERE[stat.Type] || (code == BOX_JENKINS && !BOX_JENKINS_COEFFICIENTS[stat.Type])) continue;
         var seasonal = stat.Type == QD_SEASONAL_INDEX || stat.Type == QD_INITIAL_SEASONAL_INDEX;
         if (stat.Type === lastType) {
             slot++;
@@ -950,16 +957,31 @@ function reportSeries(out, series, data, periods, season, how) {
     }
     if (replaced.length > 0)
         out("  outliers replaced by the selection (the fit is on the replaced values): " + replaced.join(", "));
+    else if (how.rollBack > 0) {
+        var flagged = flaggedOutliers(data, n - how.rollBack, how.season);
+        if (flagged.length > 0)
+            out("  outliers that the selection flagged and replaced on its copy of the " + (n - how.rollBack) +
+                " values before the hold-out, left in the data and in the fit: " + flagged.join(", "));
+    }
 
     series.CalculateMeanAbsoluteError(n - 1, n);
     series.CalculateMeanAbsolutePercentageError(n - 1, n);
     series.CalculateRootMeanSquareError(n - 1, n);
     series.CalculateRSquare(n - 1, n);
+    // The engine's MAPE leaves out the values within 1e-12 of zero.
+    var values = data.columns[0], zeros = 0, belowZero = false;
+    for (i = 0; i < n; i++) {
+        if (Math.abs(values[i]) <= 1e-12) zeros++;
+        if (values[i] < 0) belowZero = true;
+    }
     out("  fit over the data: MAE " + num(series.Statistic(QD_MEAN_ABSOLUTE_ERROR), 3) +
-        ", MAPE " + num(100 * series.Statistic(QD_MEAN_ABSOLUTE_PERCENTAGE_ERROR), 2) + "%" +
+        (zeros == n ? ", MAPE not defined (every value is zero)"
+         : ", MAPE " + num(100 * series.Statistic(QD_MEAN_ABSOLUTE_PERCENTAGE_ERROR), 2) + "%" +
+           (zeros > 0 ? " (over the " + (n - zeros) + " values that are not zero)" : "")) +
         ", RMSE " + num(series.Statistic(QD_ROOT_MEAN_SQUARE_ERROR), 3) +
         ", R-squared " + num(series.Statistic(QD_R_SQUARE), 4));
-    out("  " + checks(series, n));
+    var criteria = checks(series, n);
+    for (i = 0; i < criteria.length; i++) out("  " + criteria[i]);
 
     series.CalculateConfidenceInterval(n - 1, n, 0.95);
     out("  forecasts with the engine's 95% fit-error interval (1.25 MAE t g(h), not a model-based interval):");
@@ -972,6 +994,52 @@ function reportSeries(out, series, data, periods, season, how) {
     }
     var lines = tableLines(rows, "lrrr", "    ");
     for (i = 0; i < lines.length; i++) out(lines[i]);
+    var negative = 0, firstNegative = -1;
+    for (i = n; i < series.NumObservations; i++)
+        if (series.Observation(i).Statistic(QD_FORECAST) < 0) {
+            negative++;
+            if (firstNegative < 0) firstNegative = i - n + 1;
+        }
+    if (negative > 0 && !belowZero)
+        out("  Note: " + (negative == 1 ? "a forecast is" : negative + " forecasts are") + " below zero (from " +
+            labelAfter(data.labels, data.calendar, firstNegative) + " on), although no value of the series is: " +
+            "the method carries the series' fall on past zero. Where the data cannot be negative, read them as 0.");
+}
+
+// With a hold-out the selection replaces outliers only on its copy of the
+// values before the hold-out, to rank the candidates; the winner is fitted
+// on the data as they are. The same selection without a hold-out on those
+// values makes the same replacements and hands them back: "label value
+// (replaced by x)" for each.
+function flaggedOutliers(data, count, season) {
+    var flagged = [];
+    try {
+        var m = new ActiveXObject("MatrixX.MatrixX.1");
+        for (var j = 0; j < count; j++) m.AddObservation(0, data.columns[0][j], engineText(data.labels[j]));
+        var s = m.Series(0);
+        s.Selvane(0, 0, QD_MEAN_ABSOLUTE_ERROR, seasonalSetting(season), 1, 0);
+        for (j = 0; j < count; j++) {
+            var o = s.Observation(j);
+            if (o.NumStatistics(QD_MEASUREMENT) > 0)
+                flagged.push(shown(data.labels[j], 200) + " " + num(o.StatValueObs(QD_MEASUREMENT), 2) +
+                             " (replaced there by " + num(s.Value(j), 2) + ")");
+        }
+    } catch (err) {
+        // Nothing to say when the copy's selection cannot run.
+    }
+    return flagged;
+}
+
+// The number of constants a method fits, for the degrees of freedom of the
+// residual check.
+function fittedParameters(series) {
+    var code = series.ForecastMethodNumber;
+    if (code == BOX_JENKINS) {
+        var k = 0;
+        for (var t = 2049; t <= 2052; t++) k += series.Statistic(t);
+        return k;
+    }
+    return code == HOLT_WINTERS ? 3 : code == HOLT ? 2 : code == EXPONENTIAL_SMOOTHING || code == CROSTON ? 1 : 0;
 }
 
 // The fit criteria and the Ljung-Box check of the residuals.
@@ -980,27 +1048,33 @@ function checks(series, n) {
     try {
         series.CalculateAIC(n - 1, n, QD_COMPUTE);
         series.CalculateBIC(n - 1, n, QD_COMPUTE);
-        parts.push("AIC " + num(series.Statistic(QD_AIC), 2) + ", BIC " + num(series.Statistic(QD_BIC), 2));
+        parts.push("AIC " + num(series.Statistic(QD_AIC), 2) + ", BIC " + num(series.Statistic(QD_BIC), 2) +
+                   " (the engine's scale, from the squared errors of the fit: n (ln 2 pi + 1 + ln(SSE / n)) + 2k, " +
+                   "BIC with k ln n; compare them between methods on these data only)");
     } catch (err) {
         parts.push("AIC and BIC not computed: " + engineReason(err));
     }
     // Residuals from the first fitted value on.
     var first = 0;
     while (first < n && series.Observation(first).NumStatistics(QD_FORECAST) == 0) first++;
-    var count = n - first, lags = Math.min(Math.max(Math.round(Math.sqrt(count)), 1), 24);
+    var fitted = fittedParameters(series);
+    var count = n - first, lags = Math.max(Math.min(Math.max(Math.round(Math.sqrt(count)), 1), 24), fitted + 1);
+    var df = lags - fitted;
     if (count - lags >= 2) {
         try {
             series.CalculateLjungBox(n - 1, count, lags);
             var q = series.Statistic(QD_LJUNG_BOX);
-            var p = chiSquareUpper(q, lags);
-            parts.push("Ljung-Box on the residuals Q(" + lags + ") " + num(q, 2) + ", p " +
+            var p = chiSquareUpper(q, df);
+            parts.push("Ljung-Box on the residuals Q(" + lags + ") " + num(q, 2) + " with " + df + " degree" +
+                       (df == 1 ? "" : "s") + " of freedom (" + lags + " lags less the " + fitted + " fitted " +
+                       (fitted == 1 ? "constant" : "constants") + " of the method), p " +
                        (p < 0.0005 ? "< 0.001" : num(p, 3)) +
                        (p < 0.05 ? " (autocorrelation left in the residuals)" : " (no evidence of autocorrelation)"));
         } catch (err) {
             parts.push("Ljung-Box not computed: " + engineReason(err));
         }
     }
-    return parts.join("; ");
+    return parts;
 }
 
 // P(X > q) for X chi-square with k degrees of freedom (regularised upper
@@ -1243,8 +1317,13 @@ function runJob(argv, out) {
     var rollBack = n + 1 < 16 ? 0 : n + 1 < 28 ? 4 : n + 1 < 40 ? 8 : 12;
     out("  season: " + (season > 1 ? season + " periods" : "none") + " (from the " + seasonFrom + ")" +
         "; hold-out and error measure computed: " + (rollBack > 0 ? "the last " + rollBack +
-        " periods held back, their mean absolute error" : "no hold-out for fewer than 15 values, the BIC"));
-    var how = {criterion: rollBack > 0 ? "their mean absolute error over the hold-out" : "their BIC over the data"};
+        " periods held back, a rolling-origin absolute error" : "no hold-out for fewer than 15 values, the BIC"));
+    var how = {rollBack: rollBack, season: season,
+               criterion: rollBack > 0 ? "a rolling-origin error over the last " + rollBack + " periods"
+                   : "their BIC over the data",
+               explained: rollBack > 0 ? "    (fitted on the values before them, each candidate forecasts to the end " +
+                   "from each of " + rollBack + " origins in turn; the mean absolute errors of its first 1, 2, ... " +
+                   "forecasts from every origin are added up)" : ""};
 
     // Every series of the matrix at once; where one refuses, series by
     // series, so that the others still get their forecasts.
@@ -1293,7 +1372,10 @@ function runJob(argv, out) {
             if (failures[c]) notes.push("  (*) " + data.names[c] + ": the selection does not apply (" +
                                         failures[c].reason + "); exponential smoothing instead.");
             s.CalculateMeanAbsolutePercentageError(n - 1, n);
-            rows.push([shown(data.names[c], 200), chosen, num(100 * s.Statistic(QD_MEAN_ABSOLUTE_PERCENTAGE_ERROR), 2) + "%",
+            var allZero = true;
+            for (i = 0; i < n && allZero; i++) allZero = Math.abs(data.columns[c][i]) <= 1e-12;
+            rows.push([shown(data.names[c], 200), chosen,
+                       allZero ? "-" : num(100 * s.Statistic(QD_MEAN_ABSOLUTE_PERCENTAGE_ERROR), 2) + "%",
                        labelAfter(data.labels, data.calendar, 1) + " " + num(s.Value(n), 1),
                        labelAfter(data.labels, data.calendar, periods) + " " + num(s.Value(n + periods - 1), 1)]);
         }

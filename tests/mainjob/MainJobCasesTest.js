@@ -300,6 +300,32 @@ check(outlier.status == 0 &&
       /\n  outliers replaced by the selection \(the fit is on the replaced values\): 1997 400\.00 -> \d+\.\d\d\r?\n/.test(outlier.text),
       "outlier.csv: the replaced value named\n" + outlier.text);
 
+// With a hold-out the selection replaces outliers on its copy only: the
+// report names them as flagged and left in the fit.
+var tenfold = runCase("airline-tenfold-1955-06.csv");
+check(tenfold.status == 0 &&
+      /\n  outliers that the selection flagged and replaced on its copy of the 132 values before the hold-out, left in the data and in the fit: 1955-06 3150\.00 \(replaced there by \d+\.\d\d\)\r?\n/.test(tenfold.text) &&
+      tenfold.text.indexOf("the fit is on the replaced values") < 0,
+      "airline-tenfold-1955-06.csv: the flagged value named, left in\n" + tenfold.text);
+// A Box-Jenkins model prints its orders (no empty seasonal part) and its
+// coefficients, nothing of its identification.
+var block = section(tenfold, "  chosen:", "  outliers").split("\n");
+var modelOnly = /^  chosen: Box Jenkins \(method 18\), model \(\d,\d,\d\)(\(\d,\d,\d\)12)?( on logarithms)?$/.test(block[0]) &&
+    !/\(0,0,0\)12/.test(block[0]);
+for (k = 3; k < block.length; k++) modelOnly = modelOnly && /^  Box Jenkins (AR|MA|AR Seasonal|MA Seasonal|Constant) Param[^:]*: -?\d/.test(block[k]);
+check(modelOnly && block.length >= 4, "airline-tenfold-1955-06.csv: the model and its coefficients only\n" + block.join("\n"));
+// The ranking said for what it is, the residual check's degrees of freedom,
+// the criteria's scale.
+check(/ranked by a rolling-origin error over the last 8 periods: [^\n]*\n    \(fitted on the values before them/.test(clean.text) &&
+      /Ljung-Box on the residuals Q\(\d+\) [\d.]+ with \d+ degrees of freedom \(\d+ lags less the 3 fitted constants of the method\)/.test(clean.text) &&
+      /AIC [\d.]+, BIC [\d.]+ \(the engine's scale/.test(clean.text), "clean.csv: the ranking, Ljung-Box and AIC said as they are\n" + clean.text);
+var zero = runCase("all-zero.csv");
+check(zero.status == 0 && zero.text.indexOf("MAPE not defined (every value is zero)") > 0 && !/MAPE [\d.]+%/.test(zero.text),
+      "all-zero.csv: no MAPE on zero data\n" + zero.text);
+var falling = runCase("falling.csv", ["6"]);
+check(falling.status == 0 && /\n    2015 +-\d[^\n]*\n(    [^\n]*\n)*  Note: \d+ forecasts are below zero \(from 201\d on\), although no value of the series is/.test(falling.text),
+      "falling.csv: a note on the forecasts below zero\n" + falling.text);
+
 // ---- layout: exponent form, columns under their header ------------------
 
 var huge = runCase("huge-values.csv", ["3"]);

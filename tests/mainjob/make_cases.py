@@ -181,3 +181,14 @@ write("three-decimals.csv", "month;rate\n" + "\n".join(
 # errors must not overflow.
 write("near-largest.csv", "year,value\n" + "\n".join(
     "%d,%r" % (1990 + i, (1.7e308 if i % 2 == 0 else 1.0e307) * (1 - 0.01 * (i % 5))) for i in range(20)) + "\n")
+
+# What the report says: data that are all zero; never-negative data whose
+# forecasts fall below zero.
+write("all-zero.csv", "month,demand\n" + "\n".join("%s,0" % l for l in labels[:20]) + "\n")
+write("falling.csv", "year,stock\n" + "\n".join(
+    "%d,%d" % (2000 + i, 130 - 10 * i + (3 if i % 2 else 0)) for i in range(12)) + "\n")
+
+# The bundled airline series with 1955-06 typed ten times too large.
+with open(os.path.join(here, "..", "..", "examples", "data", "airline-passengers.csv")) as f:
+    airline = [l if not l.startswith("1955-06,") else "1955-06,%d" % (10 * int(l.split(",")[1])) for l in f.read().splitlines()]
+write("airline-tenfold-1955-06.csv", "\n".join(airline) + "\n")
