@@ -213,6 +213,8 @@ function refuse(status, text) { throw new Refusal(status, text); }
 
 // ---- the arguments -----------------------------------------------------
 
+// The usage line of the command the user ran: scripts/main-job.sh passes
+// its own in QD_MAIN_JOB_USAGE.
 var USAGE = "usage: cscript //nologo forecast.js FILE.csv [PERIODS] [SEASON]";
 
 function wholeNumberArgument(text, what, low, high, meaning) {
@@ -501,7 +503,9 @@ function readTable(fso, path) {
                          (fields.length == 1 ? "" : "s") + ", the " + (header ? "header" : "first line") +
                          " " + width + ".",
                          "Give every line a " + (width > 1 ? "label and " : "") + (width - (width > 1 ? 1 : 0)) +
-                         " value" + (width > 2 ? "s" : "") + ", separated by \"" + separator + "\".");
+                         " value" + (width > 2 ? "s" : "") + ", separated by \"" + separator + "\"." +
+                         (width > 2 ? " A series that starts or ends at another period than the others needs a " +
+                                      "file of its own." : ""));
         if (fields.length > width)
             fieldRefusal(path, number, width + 1, null,
                          "the line has " + fields.length + " fields, the " + (header ? "header" : "first line") +
@@ -514,7 +518,11 @@ function readTable(fso, path) {
             var c = valueColumns[k], v = fields[c], x = parseValue(v, separator);
             if (v == "")
                 fieldRefusal(path, number, c + 1, fieldName(c), "the value is empty.",
-                             "Write the value, or remove the line; the methods need a value for every period.");
+                             valueColumns.length > 1
+                                 ? "Write the value; the methods need a value for every period. Removing the line " +
+                                   "would remove the other series' values of that period too: a series that starts " +
+                                   "or ends at another period than the others needs a file of its own."
+                                 : "Write the value, or remove the line; the methods need a value for every period.");
             var grouped = /^[+-]?[1-9]\d{0,2}([.,])\d{3}$/.exec(trim(v));
             // With commas between fields "." is the decimal point.
             if (grouped && !decimals[k][grouped[1]] && !(separator == "," && grouped[1] == "."))
@@ -1390,5 +1398,11 @@ function runJob(argv, out) {
 if (typeof FORECAST_JS_AS_LIBRARY == "undefined") {
     var argv = [];
     for (var a = 0; a < WScript.Arguments.length; a++) argv.push(WScript.Arguments(a));
+    try {
+        var usage = new ActiveXObject("WScript.Shell").Environment("PROCESS")("QD_MAIN_JOB_USAGE");
+        if (usage) USAGE = usage;
+    } catch (err) {
+        // The client's own usage line.
+    }
     WScript.Quit(forecastMain(argv, function (text) { WScript.Echo(text); }));
 }

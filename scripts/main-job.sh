@@ -69,4 +69,5 @@ cmake --build --preset "$tree" --target QDInterface >/dev/null
 cd "build/$tree"
 run=$root/cmake/wine-run.sh
 "$run" regsvr32 /s "Z:$PWD/ActiveX/QDInterface/QDInterface.dll"
-"$run" cscript //nologo "Z:$root/examples/forecast.js" "Z:$data" "$@"
+# The client's refusals of PERIODS and SEASON show this command's usage.
+QD_MAIN_JOB_USAGE=$usage "$run" cscript //nologo "Z:$root/examples/forecast.js" "Z:$data" "$@"

@@ -23,9 +23,11 @@ function check(ok, what) {
 function casePath(name) { return fso.BuildPath(folder, name); }
 
 // Runs the client in this process: {status, lines, text}.
-function run(args) {
-    var lines = [];
+function run(args, usage) {
+    var lines = [], saved = USAGE;
+    if (usage) USAGE = usage;
     var status = forecastMain(args, function (text) { lines.push(String(text)); });
+    USAGE = saved;
     return {status: status, lines: lines, text: lines.join("\n")};
 }
 
@@ -76,7 +78,7 @@ var report = section(clean, "Automatic method selection");
 check(report.length > 0, "clean.csv has a report");
 var sameForms = ["semicolon-decimal-comma.csv", "semicolon-decimal-point.csv", "quoted.csv",
                  "quoted-semicolon-decimal-comma.csv", "bom-crlf.csv", "cr-only.csv", "utf16.csv", "no-header.csv",
-                 "blank-and-trailing-lines.csv", "spaces-around-fields.csv"];
+                 "blank-and-trailing-lines.csv", "spaces-around-fields.csv", "utf16be.csv"];
 for (var k = 0; k < sameForms.length; k++) {
     var r = runCase(sameForms[k]);
     check(r.status == 0, sameForms[k] + ": status " + r.status + "\n" + r.text);
@@ -195,6 +197,10 @@ var refused = [
     ["thousands-separator.csv", /line 11, field 2 \(value "passengers"\): "1\.359,5" is not a number\.\n  Write a number[^\n]*without thousands separators/],
     ["thousands-point-semicolon.csv", /line 22, field 2 \(value "passengers"\): "1\.090" is ambiguous: 1090 with "\." as a thousands separator, or 1\.09 with "\." as the decimal point[^\n]*\n  Write 1090 if it is a thousand or more, or 1\.09 if it is a decimal\./],
     ["thousands-comma-quoted.csv", /line 7, field 2 \(value "passengers"\): "1,120" is ambiguous: 1120 with "," as a thousands separator, or 1\.12 with "," as the decimal comma[^\n]*\n  Write 1120 if it is a thousand or more, or 1\.12 if it is a decimal\./],
+    ["control-characters.csv", /line 6, field 2 \(value "passengers"\): "\\x1B\]0;title\\x07\\x1B\[31m363" is not a number\./],
+    ["long-field.csv", /line 4, field 2 \(value "passengers"\): "x{60}\.\.\. \(5000 characters\)" is not a number\./],
+    ["binary.xlsx.csv", /binary\.xlsx\.csv, line 1: the file holds NUL bytes; it is not a text file/],
+    ["second-series-ends-early.csv", /line 32, field 3 \(value "half"\): the value is empty\.\n  Write the value; [^\n]*Removing the line would remove the other series' values of that period too/],
     ["too-large.csv", /line 8, field 2 \(value "passengers"\): "1e400" is beyond the range of a double/],
     ["tabs.csv", /line 1: the fields are separated by tabs\.\n  Separate the fields by commas or semicolons/],
     ["missing-column.csv", /line 12, field 3 \(value "half"\): the field is missing/],
@@ -234,6 +240,20 @@ for (k = 0; k < arguments_.length; k++) {
     check(arguments_[k][1].test(r.text) && /usage: /.test(r.text),
           "arguments " + arguments_[k][0].join(" ") + ": message\n" + r.text);
 }
+
+// No refusal echoes a control character of the file or a field of
+// thousands of characters.
+for (k = 0; k < refused.length; k++) {
+    r = runCase(refused[k][0]);
+    check(!/[\u0000-\u0008\u000B-\u001F\u007F]/.test(r.text) && r.text.length < 1000,
+          refused[k][0] + ": the message shows the file's text escaped and cut");
+}
+
+// The main job's usage line replaces the client's in an argument refusal.
+var jobUsage = "usage: bash scripts/main-job.sh [FILE.csv] [PERIODS] [SEASON]";
+r = run([casePath("clean.csv"), "12", "0"], jobUsage);
+check(r.status == 2 && r.text.indexOf(jobUsage) > 0 && r.text.indexOf("forecast.js") < 0,
+      "SEASON 0 under the main job: its usage line\n" + r.text);
 
 // ---- methods that do not apply: reported, and the table goes on ---------
 

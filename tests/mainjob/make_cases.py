@@ -192,3 +192,13 @@ write("falling.csv", "year,stock\n" + "\n".join(
 with open(os.path.join(here, "..", "..", "examples", "data", "airline-passengers.csv")) as f:
     airline = [l if not l.startswith("1955-06,") else "1955-06,%d" % (10 * int(l.split(",")[1])) for l in f.read().splitlines()]
 write("airline-tenfold-1955-06.csv", "\n".join(airline) + "\n")
+
+# Refusals that show the file's text: a control sequence in a value (shown
+# escaped), a very long field (cut); a binary file; UTF-16 big-endian with
+# its byte order mark (read); a second series that ends early.
+write("control-characters.csv", with_line(6, "1958-05,\x1b]0;title\x07\x1b[31m363"))
+write("long-field.csv", with_line(4, "1958-03," + "x" * 5000))
+write("binary.xlsx.csv", b"PK\x03\x04\x14\x00\x06\x00\x08\x00\x00\x00!\x00\"\xb1\xc4\x1a" + bytes(range(256)) * 4)
+write("utf16be.csv", "\ufeffmonth,passengers\r\n" + "\r\n".join(rows()) + "\r\n", "utf-16-be")
+write("second-series-ends-early.csv", "month,passengers,half\n" + "\n".join(
+    r + ("," if i >= 30 else ",%d" % (i + 1)) for i, r in enumerate(rows())) + "\n")
