@@ -6,7 +6,8 @@
 // FILE.csv holds a label column and one or more value columns, one series
 // per value column, with or without a header line; fields separated by
 // commas or semicolons, quoted or not; with semicolons a value may have a
-// decimal comma. A UTF-8 byte order mark, CRLF, LF or CR line ends and
+// decimal comma. UTF-8 (with or without its byte order mark), UTF-16 with
+// its byte order mark, the ANSI code page, CRLF, LF or CR line ends and
 // blank lines are accepted. Anything else is refused with the line, the
 // field and what to change, and exit status 1.
 //
@@ -25,8 +26,11 @@
 //    shown as not applicable, with the engine's reason.
 //
 // SEASON is the number of periods per year (1: no season). By default it
-// follows from the labels: 12 for months ("1949-01"), 4 for quarters
-// ("1949-Q1"); years and other labels are taken as data without a season.
+// follows from the step between the labels where they are dates or periods
+// (months 12, quarters 4, years none, days 7, weeks 52, working days 5);
+// labels that break the calendar (a repeat, a gap, out of order, a label
+// that is not a date like the others) are refused, a file wholly newest
+// first is read in reverse. Other labels are taken as data without a season.
 //
 // Exit status: 0 done, 1 the data refused (or the engine refused every
 // method), 2 wrong arguments.
