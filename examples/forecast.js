@@ -704,7 +704,8 @@ function readLabels(form, labels) {
     for (var g = 1; g < sample.length; g++)
         for (i = 0; i < n; i++)
             if (/^\d+$/.test(matches[i][g]) && matches[i][g].length < sample[g].length) sample[g] = matches[i][g];
-    var c = {form: form, parts: parts, sample: sample, unit: form.kind, ordinals: []};
+    var c = {form: form, parts: parts, sample: sample, unit: form.kind, ordinals: [],
+             suffix: (TIME_SUFFIX.exec(trim(labels[n - 1])) || [""])[0]};
     var sameDay = true, monthEnds = true, weekend = false;
     if (form.kind == "day") {
         for (i = 0; i < n; i++) {
@@ -737,7 +738,7 @@ function readLabels(form, labels) {
     }
     if (c.unit == "day" && step == 1 && !weekend) {
         // Working days: Monday to Friday, the weekends left out.
-        for (i = 1; i < n && !c.workingDays; i++) c.workingDays = diff(i - 1, i) != 1;
+        for (i = 1; i < n && !c.workingDays; i++) c.workingDays = Math.abs(diff(i - 1, i)) != 1;
         if (c.workingDays)
             for (i = 0; i < n; i++) {
                 var z = c.ordinals[i] + 3;
@@ -797,7 +798,7 @@ function readLabels(form, labels) {
             : (form.kind == "day" ? "dates " : "labels ") + (c.step == 12 ? "a year" : apart(c.step, "month")) + " apart";
     } else {
         c.season = c.workingDays ? 5 : c.step == 1 ? 7 : c.step == 7 ? 52 : 1;
-        c.seasonFrom = "dates " + (c.workingDays ? "one working day (Monday to Friday)" : c.step == 7 ? "a week"
+        c.seasonFrom = "dates " + (c.workingDays ? "one working day, Monday to Friday," : c.step == 7 ? "a week"
                                    : apart(c.step, "day")) + " apart";
     }
     return c;
@@ -853,7 +854,7 @@ function partsOf(c, ordinal) {
         return c.dayOfMonth === undefined ? {y: y, m: m}
             : {y: y, m: m, d: c.dayOfMonth == "end" ? daysInMonth(y, m) : Math.min(c.dayOfMonth, daysInMonth(y, m))};
     }
-    if (c.workingDays) ordinal = Math.floor(ordinal / 5) * 7 + ordinal % 5 - 3;
+    if (c.workingDays) ordinal = Math.floor(ordinal / 5) * 7 + (ordinal - 5 * Math.floor(ordinal / 5)) - 3;
     return dateOfDay(ordinal);
 }
 
@@ -868,9 +869,9 @@ function labelAfter(labels, calendar, k) {
             w++;
             if (w > (long53 ? isoWeeks(y) : 52)) { y++; w = 1; }
         }
-        return c.form.write({y: y, w: w}, c.sample);
+        return c.form.write({y: y, w: w}, c.sample) + c.suffix;
     }
-    return c.form.write(partsOf(c, c.ordinals[c.ordinals.length - 1] + k * c.step), c.sample);
+    return c.form.write(partsOf(c, c.ordinals[c.ordinals.length - 1] + k * c.step), c.sample) + c.suffix;
 }
 
 // The name of the season of observation i (the engine's seasonal index

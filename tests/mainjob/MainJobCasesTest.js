@@ -132,7 +132,8 @@ function selectionLines(result) {
 var labelForms = [["form-month-first-day.csv", "1961-01-01", "1961-12-01"], ["form-month-end.csv", "1961-01-31", "1961-12-31"],
                   ["form-1949M01.csv", "1961M01", "1961M12"], ["form-mm-yyyy.csv", "01/1961", "12/1961"],
                   ["form-month-name.csv", "Jan 1961", "Dec 1961"], ["form-us-date.csv", "1/31/1961", "12/31/1961"],
-                  ["form-dotted-date.csv", "1.1.1961", "1.12.1961"]];
+                  ["form-dotted-date.csv", "1.1.1961", "1.12.1961"],
+                  ["form-date-time.csv", "1961-01-01 00:00:00", "1961-12-01 00:00:00"]];
 for (k = 0; k < labelForms.length; k++) {
     var form = labelForms[k], got = runCase(form[0]);
     var expected = selectionLines(clean).replace("(from the monthly labels)",
@@ -149,7 +150,10 @@ var periodCases = [
     ["quarters-2001-space-Q1.csv", "season: 4 periods (from the quarterly labels)", "1990 Q1", ""],
     ["years-as-dates.csv", "season: none (from the dates a year apart)", "1989-01-01", ""],
     ["daily-dates.csv", "season: 7 periods (from the dates one day apart)", "2023-03-13", ""],
-    ["weekly-dates.csv", "season: 52 periods (from the dates a week apart)", "2023-07-31", ""]
+    ["weekly-dates.csv", "season: 52 periods (from the dates a week apart)", "2023-07-31", ""],
+    ["working-days.csv", "season: 5 periods (from the dates one working day, Monday to Friday, apart)", "03.03.2023",
+     "Seasonal Index: Mon: "],
+    ["working-days.csv", "season: 5 periods", "06.03.2023", ""]
 ];
 for (k = 0; k < periodCases.length; k++) {
     var pc = periodCases[k];

@@ -134,6 +134,7 @@ label_forms = {
     "form-month-name.csv": lambda y, m: "%s %d" % (MONTH_ABBR[m - 1], y),
     "form-us-date.csv": lambda y, m: "%d/%d/%d" % (m, MONTH_DAYS[m - 1] + (m == 2 and y % 4 == 0), y),
     "form-dotted-date.csv": lambda y, m: "1.%d.%d" % (m, y),
+    "form-date-time.csv": lambda y, m: "%d-%02d-01 00:00:00" % (y, m),
 }
 for name, f in label_forms.items():
     write(name, "month,passengers\n" + "\n".join(
@@ -155,6 +156,9 @@ write("daily-dates.csv", "day,visits\n" + "\n".join(
     "%s,%d" % (day0 + datetime.timedelta(days=i), 100 + 3 * (i % 7) + i // 7) for i in range(70)) + "\n")
 write("weekly-dates.csv", "week,orders\n" + "\n".join(
     "%s,%d" % (day0 + datetime.timedelta(days=7 * i), 200 + i % 5) for i in range(30)) + "\n")
+working = [d for d in (day0 + datetime.timedelta(days=i) for i in range(60)) if d.weekday() < 5]
+write("working-days.csv", "day,orders\n" + "\n".join(
+    "%s,%d" % (d.strftime("%d.%m.%Y"), 50 + 4 * d.weekday() + i // 5) for i, d in enumerate(working)) + "\n")
 write("ambiguous-dates.csv", "date,value\n" + "\n".join("%d/1/2001,%d" % (i + 1, 10 + i) for i in range(6)) + "\n")
 
 # Text beyond ASCII: UTF-8 (with and without its byte order mark) and the
