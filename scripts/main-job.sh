@@ -69,5 +69,11 @@ cmake --build --preset "$tree" --target QDInterface >/dev/null
 cd "build/$tree"
 run=$root/cmake/wine-run.sh
 "$run" regsvr32 /s "Z:$PWD/ActiveX/QDInterface/QDInterface.dll"
+# Wine reads the arguments (the file's path) in the character set of the
+# locale: a UTF-8 one, so that a name beyond ASCII reaches the client whole.
+case $(locale charmap 2>/dev/null) in
+  UTF-8) ;;
+  *) export LC_ALL=C.UTF-8 ;;
+esac
 # The client's refusals of PERIODS and SEASON show this command's usage.
 QD_MAIN_JOB_USAGE=$usage "$run" cscript //nologo "Z:$root/examples/forecast.js" "Z:$data" "$@"
