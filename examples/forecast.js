@@ -1077,6 +1077,10 @@ function checks(series, n) {
         try {
             series.CalculateLjungBox(n - 1, count, lags);
             var q = series.Statistic(QD_LJUNG_BOX);
+            if (!isFinite(q)) {
+                parts.push("Ljung-Box on the residuals Q(" + lags + ") n/a (the engine's value is not finite)");
+                return parts;
+            }
             var p = chiSquareUpper(q, df);
             parts.push("Ljung-Box on the residuals Q(" + lags + ") " + num(q, 2) + " with " + df + " degree" +
                        (df == 1 ? "" : "s") + " of freedom (" + lags + " lags less the " + fitted + " fitted " +
