@@ -514,7 +514,14 @@ function readTable(fso, path) {
             fieldRefusal(path, number, width + 1, null,
                          "the line has " + fields.length + " fields, the " + (header ? "header" : "first line") +
                          " " + width + ": \"" + shown(fields[width]) + "\" is one too many.",
-                         separator == "," && /^\d+$/.test(fields[width])
+                         separator == "," && /^\d{3}$/.test(fields[width]) &&
+                         /^[+-]?[1-9]\d{0,2}$/.test(fields[width - 1])
+                             ? "If \"" + fields[width - 1] + "," + fields[width] + "\" is one value, it reads two ways: " +
+                               fields[width - 1] + fields[width] + " with \",\" as a thousands separator, or " +
+                               parseFloat(fields[width - 1] + "." + fields[width]) + " with a decimal comma. Write " +
+                               fields[width - 1] + fields[width] + " if it is a thousand or more, or " +
+                               parseFloat(fields[width - 1] + "." + fields[width]) + " if it is a decimal."
+                         : separator == "," && /^\d+$/.test(fields[width])
                              ? "A decimal comma needs fields separated by semicolons (1949-01;112,5); " +
                                "with commas between fields write the decimal point (112.5)."
                              : "Remove the extra field, or give the header a name for every column.");

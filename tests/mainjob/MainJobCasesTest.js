@@ -205,6 +205,7 @@ var refused = [
     ["long-field.csv", /line 4, field 2 \(value "passengers"\): "x{60}\.\.\. \(5000 characters\)" is not a number\./],
     ["binary.xlsx.csv", /binary\.xlsx\.csv, line 1: the file holds NUL bytes; it is not a text file/],
     ["second-series-ends-early.csv", /line 32, field 3 \(value "half"\): the value is empty\.\n  Write the value; [^\n]*Removing the line would remove the other series' values of that period too/],
+    ["thousands-comma-unquoted.csv", /line 9, field 3: the line has 3 fields, the header 2: "120" is one too many\.\n  If "1,120" is one value, it reads two ways: 1120 with "," as a thousands separator, or 1\.12 with a decimal comma\. Write 1120 if it is a thousand or more, or 1\.12 if it is a decimal\./],
     ["too-large.csv", /line 8, field 2 \(value "passengers"\): "1e400" is beyond the range of a double/],
     ["tabs.csv", /line 1: the fields are separated by tabs\.\n  Separate the fields by commas or semicolons/],
     ["missing-column.csv", /line 12, field 3 \(value "half"\): the field is missing/],

@@ -178,6 +178,7 @@ write("thousands-point-semicolon.csv", "month;passengers\n" + "\n".join(
     "%s;%s" % (l, "1.090" if i == 20 else "%d" % (AIRLINE[i] * 2)) for i, l in enumerate(labels)) + "\n")
 write("thousands-comma-quoted.csv", "month,passengers\n" + "\n".join(
     '%s,"%s"' % (l, "1,120" if i == 5 else "%d" % (AIRLINE[i] * 2)) for i, l in enumerate(labels)) + "\n")
+write("thousands-comma-unquoted.csv", with_line(9, "1958-08,1,120"))
 write("three-decimals.csv", "month;rate\n" + "\n".join(
     "%s;%s" % (l, "1.090" if i == 3 else "%.4f" % (1 + AIRLINE[i] / 10000.0)) for i, l in enumerate(labels)) + "\n")
 
