@@ -31,16 +31,19 @@ gl64=${4:-}
 gl32=${5:-}
 probe=$(mktemp --suffix=.vbs)
 trap 'rm -f "$probe"' EXIT
+# Creates a MatrixX by its ProgID and uses it, or with the argument
+# "glossmere" a Glossmere WizardLocale.
 cat > "$probe" <<'VBS'
 On Error Resume Next
-Dim m
-Set m = CreateObject("MatrixX.MatrixX.1")
-If Err.Number = 0 Then
-  m.AddObservation 0, 1.5
-  WScript.Echo "created " & m.Value(0, 0)
+Dim o
+If WScript.Arguments.Count = 0 Then
+  Set o = CreateObject("MatrixX.MatrixX.1")
+  If Err.Number = 0 Then o.AddObservation 0, 1.5 : WScript.Echo "created " & o.Value(0, 0)
 Else
-  WScript.Echo "not created " & Hex(Err.Number)
+  Set o = CreateObject("Glossmere.WizardLocale.1")
+  If Err.Number = 0 Then WScript.Echo "text " & o.GetLocalizedString(1000, 3)
 End If
+If Err.Number <> 0 Then WScript.Echo "not created " & Hex(Err.Number)
 VBS
 wp=$(z "$probe")
 failures=0
@@ -77,23 +80,10 @@ check "x86-64 server registered again" "created 1.5" "$(create64)"
 if [ -n "$gl64" ] && [ -f "$gl32" ]; then
   g64=$(z "$gl64")
   g32=$(z "$gl32")
-  gprobe=$(mktemp --suffix=.vbs)
-  trap 'rm -f "$probe" "$gprobe"' EXIT
-  cat > "$gprobe" <<'VBS'
-On Error Resume Next
-Dim w
-Set w = CreateObject("Glossmere.WizardLocale.1")
-If Err.Number = 0 Then
-  WScript.Echo "text " & w.GetLocalizedString(1000, 3)
-Else
-  WScript.Echo "not created " & Hex(Err.Number)
-End If
-VBS
-  gp=$(z "$gprobe")
   greg64() { "$wine_run" regsvr32 /s "$@" "$g64" >/dev/null 2>&1; }
   greg32() { "$wine_run" 'C:\windows\syswow64\regsvr32.exe' /s "$@" "$g32" >/dev/null 2>&1; }
-  gcreate64() { "$wine_run" cscript //nologo "$gp" 2>/dev/null | tr -d '\r' | head -n 1; }
-  gcreate32() { "$wine_run" 'C:\windows\syswow64\cscript.exe' //nologo "$gp" 2>/dev/null | tr -d '\r' | head -n 1; }
+  gcreate64() { "$wine_run" cscript //nologo "$wp" glossmere 2>/dev/null | tr -d '\r' | head -n 1; }
+  gcreate32() { "$wine_run" 'C:\windows\syswow64\cscript.exe' //nologo "$wp" glossmere 2>/dev/null | tr -d '\r' | head -n 1; }
   library='HKCR\TypeLib\{588B7C64-F130-4563-BBD5-F84617546213}\1.0'
   interface='HKCR\Interface\{F5A5BD5A-4C88-48B6-9B9B-34D412F88C0B}'
   present() { # key [view]
