@@ -1,6 +1,5 @@
 // The Glossmere module: load and unload, the class table and the four
 // exported entry points of an in-process server.
-#include "Registration.h"
 #include "WizardLocale.h"
 #include "WizardLocaleUtil.h"
 
@@ -8,6 +7,7 @@
 #include "ComLayer/ComModule.h"
 #include "ComLayer/FloatingPointGuard.h"
 #include "ComLayer/Registrar.h"
+#include "ComLayer/TypeLibrary.h"
 
 namespace {
 
@@ -69,6 +69,8 @@ STDAPI DllUnregisterServer()
 {
     const ComLayer::FloatingPointGuard floatingPoint;
     HRESULT classes = ComLayer::ComModule::instance().unregisterServer();
-    HRESULT library = Glossmere::unregisterTypeLibrary();
+    // Both classes are registered and unregistered together: either tells
+    // whether the other architecture's server is still registered.
+    HRESULT library = ComLayer::unregisterModuleTypeLibrary(CLSID_WizardLocale);
     return FAILED(classes) ? classes : library;
 }

@@ -76,14 +76,16 @@ TEST_F(ModuleTest, EveryClassIsRegisteredWithItsKeys)
 }
 
 // The type library is registered for the server's own architecture, in the
-// registry view of that architecture.
+// registry view of that architecture: under its own locale, and under the
+// neutral locale 0, where the marshaler of the dual interfaces looks.
 TEST_F(ModuleTest, TheTypeLibraryIsRegisteredForTheServersArchitecture)
 {
     const std::wstring version = L"TypeLib\\" + guidText(LIBID_QDINTERFACELib) + L"\\1.0";
     const wchar_t* own = sizeof(void*) == 8 ? L"win64" : L"win32";
-    std::wstring path = keyValue(version + L"\\409\\" + own);
-    EXPECT_NE(L"<absent>", path);
-    EXPECT_NE(std::wstring::npos, path.find(L"QDInterface.dll")) << std::string(path.begin(), path.end());
+    for (const wchar_t* locale : {L"409", L"0"}) {
+        std::wstring path = keyValue(version + L"\\" + locale + L"\\" + own);
+        EXPECT_EQ(0, _wcsicmp(modulePath().c_str(), path.c_str())) << std::string(path.begin(), path.end());
+    }
 }
 
 TEST_F(ModuleTest, TheControlHasItsExtraKeys)

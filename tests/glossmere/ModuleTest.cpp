@@ -5,6 +5,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -86,11 +87,63 @@ std::string difference(const std::set<std::wstring>& a, const std::set<std::wstr
     return text;
 }
 
+// The registry view of the other architecture: the 32-bit one seen from a
+// 64-bit process, the 64-bit one from a 32-bit process on a 64-bit system.
+const REGSAM otherView = sizeof(void*) == 8 ? KEY_WOW64_32KEY : KEY_WOW64_64KEY;
+const wchar_t* const ownPlatform = sizeof(void*) == 8 ? L"win64" : L"win32";
+const wchar_t* const otherPlatform = sizeof(void*) == 8 ? L"win32" : L"win64";
+
+bool keyExistsIn(REGSAM view, const std::wstring& key)
+{
+    HKEY h = nullptr;
+    if (RegOpenKeyExW(HKEY_CLASSES_ROOT, key.c_str(), 0, KEY_READ | view, &h) != ERROR_SUCCESS) return false;
+    RegCloseKey(h);
+    return true;
+}
+
+bool writeKey(REGSAM view, const std::wstring& key, const std::wstring& value)
+{
+    HKEY h = nullptr;
+    if (RegCreateKeyExW(HKEY_CLASSES_ROOT, key.c_str(), 0, nullptr, 0, KEY_WRITE | view, nullptr, &h, nullptr) !=
+        ERROR_SUCCESS)
+        return false;
+    const LONG rc = RegSetValueExW(h, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                                   static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
+    RegCloseKey(h);
+    return rc == ERROR_SUCCESS;
+}
+
+void removeKey(REGSAM view, const std::wstring& key)
+{
+    RegDeleteKeyExW(HKEY_CLASSES_ROOT, key.c_str(), view, 0);
+}
+
 typedef HRESULT(STDAPICALLTYPE* EntryPoint)();
 
 EntryPoint entry(HMODULE module, const char* name)
 {
     return reinterpret_cast<EntryPoint>(reinterpret_cast<void*>(GetProcAddress(module, name)));
+}
+
+// The module loaded by its path, with its two registration entry points.
+struct RegistrationEntries {
+    HMODULE module = nullptr;
+    EntryPoint registerServer = nullptr;
+    EntryPoint unregisterServer = nullptr;
+    ~RegistrationEntries()
+    {
+        if (module) FreeLibrary(module);
+    }
+};
+
+void loadRegistration(RegistrationEntries& server)
+{
+    server.module = LoadLibraryW(glossmerePath().c_str());
+    ASSERT_NE(nullptr, server.module);
+    server.registerServer = entry(server.module, "DllRegisterServer");
+    server.unregisterServer = entry(server.module, "DllUnregisterServer");
+    ASSERT_NE(nullptr, server.registerServer);
+    ASSERT_NE(nullptr, server.unregisterServer);
 }
 
 } // namespace
@@ -128,15 +181,11 @@ TEST_F(GlossmereModule, BothClassesAreRegisteredAndCreatableByEveryProgId)
 // unregisters and registers the server.
 TEST_F(GlossmereModule, RegistrationRoundTripLeavesTheRegistryAsFound)
 {
-    HMODULE module = LoadLibraryW(glossmerePath().c_str());
-    ASSERT_NE(nullptr, module);
-    EntryPoint registerServer = entry(module, "DllRegisterServer");
-    EntryPoint unregisterServer = entry(module, "DllUnregisterServer");
-    ASSERT_NE(nullptr, registerServer);
-    ASSERT_NE(nullptr, unregisterServer);
+    RegistrationEntries server;
+    ASSERT_NO_FATAL_FAILURE(loadRegistration(server));
 
     std::set<std::wstring> registered = classesRoot();
-    ASSERT_EQ(S_OK, unregisterServer());
+    ASSERT_EQ(S_OK, server.unregisterServer());
     std::set<std::wstring> unregistered = classesRoot();
     for (const ClassRow& row : classes) {
         std::wstring name = row.name;
@@ -148,20 +197,89 @@ TEST_F(GlossmereModule, RegistrationRoundTripLeavesTheRegistryAsFound)
     EXPECT_FALSE(keyExists(L"Interface\\" + guidText(IID__WizardLocale)));
     EXPECT_FALSE(keyExists(L"Interface\\" + guidText(IID__WizardLocaleUtil)));
     // A second unregistration finds nothing and changes nothing.
-    EXPECT_EQ(S_OK, unregisterServer());
+    EXPECT_EQ(S_OK, server.unregisterServer());
     EXPECT_EQ(unregistered, classesRoot());
 
     // Register and unregister: back to the unregistered state exactly.
-    ASSERT_EQ(S_OK, registerServer());
+    ASSERT_EQ(S_OK, server.registerServer());
     for (const ClassRow& row : classes) expectRegistered(row);
-    EXPECT_TRUE(keyExists(L"TypeLib\\" + guidText(LIBID_Glossmere) + L"\\1.0"));
-    ASSERT_EQ(S_OK, unregisterServer());
+    // The library's path under its own locale and under the neutral locale
+    // 0, where the marshaler of the dual interfaces looks.
+    for (const wchar_t* locale : {L"409", L"0"}) {
+        const std::wstring key =
+            L"TypeLib\\" + guidText(LIBID_Glossmere) + L"\\1.0\\" + locale + L"\\" + ownPlatform;
+        EXPECT_EQ(0, _wcsicmp(glossmerePath().c_str(), keyValue(key).c_str())) << narrow(key);
+    }
+    ASSERT_EQ(S_OK, server.unregisterServer());
     std::set<std::wstring> after = classesRoot();
     EXPECT_TRUE(unregistered == after) << difference(unregistered, after);
 
     // And registering again restores the registered state exactly.
-    ASSERT_EQ(S_OK, registerServer());
+    ASSERT_EQ(S_OK, server.registerServer());
     after = classesRoot();
     EXPECT_TRUE(registered == after) << difference(registered, after);
-    FreeLibrary(module);
+}
+
+// The server of the other architecture registered beside this one, in the
+// other registry view: its class keys there, and its paths under the type
+// library's keys that both views share. Unregistering this server keeps
+// what the other still needs (the keys of the interfaces in both views, the
+// library's version key and the other's paths) and removes this server's
+// own paths; once the other is gone, unregistering removes everything.
+// Runs with the round trip (own ctest entry, registry locks).
+TEST_F(GlossmereModule, RegistrationRoundTripBesideTheOtherArchitecture)
+{
+    if (sizeof(void*) == 4) {
+        BOOL wow64 = FALSE;
+        if (!IsWow64Process(GetCurrentProcess(), &wow64) || !wow64)
+            GTEST_SKIP() << "a system with one registry view";
+    }
+    RegistrationEntries server;
+    ASSERT_NO_FATAL_FAILURE(loadRegistration(server));
+    ASSERT_EQ(S_OK, server.registerServer());
+    const std::set<std::wstring> registered = classesRoot();
+
+    const std::wstring version = L"TypeLib\\" + guidText(LIBID_Glossmere) + L"\\1.0";
+    const std::wstring otherPath = L"C:\\Program Files (x86)\\Quendar\\Glossmere.dll";
+    const std::wstring interfaces[] = {L"Interface\\" + guidText(IID__WizardLocale),
+                                       L"Interface\\" + guidText(IID__WizardLocaleUtil)};
+    std::vector<std::wstring> otherKeys;
+    for (const ClassRow& row : classes) otherKeys.push_back(L"CLSID\\" + guidText(*row.clsid) + L"\\InprocServer32");
+    const std::wstring otherEntries[] = {version + L"\\409\\" + otherPlatform, version + L"\\0\\" + otherPlatform};
+    for (const std::wstring& key : otherKeys) ASSERT_TRUE(writeKey(otherView, key, otherPath));
+    for (const std::wstring& key : otherEntries) ASSERT_TRUE(writeKey(0, key, otherPath));
+
+    ASSERT_EQ(S_OK, server.unregisterServer());
+    for (const ClassRow& row : classes) {
+        SCOPED_TRACE(narrow(row.name));
+        EXPECT_FALSE(keyExists(L"CLSID\\" + guidText(*row.clsid)));
+        EXPECT_TRUE(keyExistsIn(otherView, L"CLSID\\" + guidText(*row.clsid) + L"\\InprocServer32"));
+    }
+    for (const std::wstring& key : interfaces) {
+        SCOPED_TRACE(narrow(key));
+        EXPECT_EQ(guidText(LIBID_Glossmere), keyValue(key + L"\\TypeLib"));
+        EXPECT_TRUE(keyExistsIn(otherView, key + L"\\TypeLib"));
+    }
+    for (const std::wstring& key : otherEntries) EXPECT_EQ(otherPath, keyValue(key)) << narrow(key);
+    EXPECT_FALSE(keyExists(version + L"\\409\\" + ownPlatform));
+    EXPECT_FALSE(keyExists(version + L"\\0\\" + ownPlatform));
+
+    // Registered again beside the other, then the other goes: this
+    // server's unregistration now removes everything, and registering
+    // again restores the registered state exactly.
+    ASSERT_EQ(S_OK, server.registerServer());
+    for (const std::wstring& key : otherKeys) {
+        removeKey(otherView, key);
+        removeKey(otherView, key.substr(0, key.rfind(L'\\')));
+    }
+    for (const std::wstring& key : otherEntries) removeKey(0, key);
+    ASSERT_EQ(S_OK, server.unregisterServer());
+    EXPECT_FALSE(keyExists(L"TypeLib\\" + guidText(LIBID_Glossmere)));
+    for (const std::wstring& key : interfaces) {
+        EXPECT_FALSE(keyExists(key)) << narrow(key);
+        EXPECT_FALSE(keyExistsIn(otherView, key)) << narrow(key);
+    }
+    ASSERT_EQ(S_OK, server.registerServer());
+    const std::set<std::wstring> after = classesRoot();
+    EXPECT_TRUE(registered == after) << difference(registered, after);
 }

@@ -52,23 +52,6 @@ const wchar_t* const progIdKeys[] = {
     L"%PROGID%",
 };
 
-// Whether the other registry view (the 32-bit one for a 64-bit server, the
-// 64-bit one for a 32-bit server) still registers an in-process server for
-// the class: the server of the other architecture, registered side by side,
-// which the shared ProgID keys still name. On a system with one view only
-// the flag is ignored and the answer is this view's, whose key is gone by
-// then.
-bool otherViewRegisters(const std::wstring& classKeyName)
-{
-    const REGSAM otherView = sizeof(void*) == 8 ? KEY_WOW64_32KEY : KEY_WOW64_64KEY;
-    const std::wstring serverKey = classKeyName + L"\\InprocServer32";
-    HKEY key = nullptr;
-    if (RegOpenKeyExW(HKEY_CLASSES_ROOT, serverKey.c_str(), 0, KEY_READ | otherView, &key) != ERROR_SUCCESS)
-        return false;
-    RegCloseKey(key);
-    return true;
-}
-
 struct Replacement {
     const wchar_t* token;
     std::wstring text;
@@ -124,6 +107,19 @@ HRESULT writeValue(const std::wstring& keyName, const wchar_t* valueName, const 
 
 } // namespace
 
+// On a system with one view only the view flag is ignored and the answer is
+// this view's, whose class key unregistration has removed by then.
+bool otherViewRegisters(REFCLSID clsid)
+{
+    const REGSAM otherView = sizeof(void*) == 8 ? KEY_WOW64_32KEY : KEY_WOW64_64KEY;
+    const std::wstring serverKey = L"CLSID\\" + guidText(clsid) + L"\\InprocServer32";
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_CLASSES_ROOT, serverKey.c_str(), 0, KEY_READ | otherView, &key) != ERROR_SUCCESS)
+        return false;
+    RegCloseKey(key);
+    return true;
+}
+
 std::wstring guidText(REFGUID guid)
 {
     wchar_t text[64];
@@ -145,7 +141,7 @@ HRESULT registerClass(const ClassRegistrationInfo& info, bool doRegister)
             const std::wstring classKeyName = expand(classKey, replacements);
             deleteTree(HKEY_CLASSES_ROOT, classKeyName);
             // The ProgIDs go only when no view registers the class any more.
-            if (!otherViewRegisters(classKeyName))
+            if (!otherViewRegisters(*info.clsid))
                 for (const wchar_t* key : progIdKeys) deleteTree(HKEY_CLASSES_ROOT, expand(key, replacements));
             return S_OK;
         }

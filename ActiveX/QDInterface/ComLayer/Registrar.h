@@ -33,6 +33,13 @@ struct ClassRegistrationInfo {
 // Writes (doRegister true) or removes (false) the keys of one class.
 HRESULT registerClass(const ClassRegistrationInfo& info, bool doRegister);
 
+// Whether the other registry view (the 32-bit one for a 64-bit server, the
+// 64-bit one for a 32-bit server) still registers an in-process server for
+// the class: the server of the other architecture, registered side by side,
+// which the keys both views share (ProgIDs, the type library's) still serve.
+// On a system with one view only the answer is this view's.
+bool otherViewRegisters(REFCLSID clsid);
+
 // Text of a GUID in braces, as the registry keeps it.
 std::wstring guidText(REFGUID guid);
 

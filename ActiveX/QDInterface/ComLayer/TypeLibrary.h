@@ -9,8 +9,15 @@
 
 namespace ComLayer {
 
-// Registers the module's type library under the module's path.
+// Registers the module's type library under the module's path, for the
+// library's own locale and for the neutral locale 0.
 HRESULT registerModuleTypeLibrary();
+
+// Removes what registerModuleTypeLibrary writes. While the other registry
+// view still registers serverClass (the server of the other architecture,
+// registered side by side), the keys both architectures share stay and only
+// this architecture's paths go. Nothing registered is no failure.
+HRESULT unregisterModuleTypeLibrary(REFCLSID serverClass);
 
 // The type information of a dual interface: in its vtable form (the one
 // ITypeInfo::Invoke calls through), or with dispatchForm as the library
