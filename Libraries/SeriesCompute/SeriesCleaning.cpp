@@ -258,6 +258,10 @@ void replaceOutliers(Series& series, std::int32_t observationNumber, std::int32_
     // Checked on every path, so that no path accepts a code silently.
     if (!outlierMethodSupported(methodName))
         qdThrow(QD_SOURCE_PATH, publishedLine(309), ErrorCode::MethodNotSupportedForOutliers);
+    // The band is SDRatio deviations wide: 0 or less would make every value
+    // an outlier, NaN or an infinite width none.
+    if (!(SDRatio > 0.0 && std::isfinite(SDRatio)))
+        qdThrow(QD_SOURCE_PATH, __LINE__, ErrorCode::IllegalStandardDeviation);
     const std::int32_t first = last - count + 1;
 
     if (SeasonalLength == 0) {

@@ -153,6 +153,25 @@ TEST(OutlierReplacement, ArgumentsAreCheckedBeforeAnyChange)
     }
 }
 
+// The band is SDRatio deviations wide: a width of 0 or less, no number or
+// an infinite one is refused on every path before anything changes.
+TEST(OutlierReplacement, BandWidthMustBePositiveAndFinite)
+{
+    const std::vector<double> data = vec(kSeasonalData);
+    const double inf = std::numeric_limits<double>::infinity();
+    for (double ratio : {0.0, -2.0, std::nan(""), inf, -inf}) {
+        for (std::int32_t length : {0, 4, static_cast<std::int32_t>(QD_COMPUTE)}) {
+            SCOPED_TRACE(length);
+            SCOPED_TRACE(ratio);
+            Series s = makeSeries(data);
+            EXPECT_MVR_CODE(replaceOutliers(s, QD_LAST, QD_ALL, ratio, 1.0, QD_LINEAR_REGRESSION, length,
+                                            QD_REPLACE_BOTH),
+                            3120);
+            expectUnchanged(s, data);
+        }
+    }
+}
+
 TEST(OutlierReplacement, DetectedSeasonalityThatCannotBeCleanedLeavesTheSeries)
 {
     // Five cycles of a strong pattern: the detection finds length 4, the
