@@ -204,14 +204,12 @@ void expectState(const Series& s, const char* what)
 
 // The small intermittent series of the reference, forecast 2 everywhere,
 // with its event flags.
-Matrix smallRerunMatrix()
+void addSmallRerunSeries(Matrix& m)
 {
-    Matrix m;
     m.addSeries(forecastSeries(kRerunSmall));
     for (std::int32_t i = 0; i < m.series(0).numObservations(); ++i)
         m.series(0).observation(i).storedResults.store(QD_FORECAST, 2.0);
     addRoleSeries(m, QD_EVENT, kRerunSmallFlags);
-    return m;
 }
 
 // Create and Apply run again: on unchanged data Create finds the same
@@ -224,14 +222,16 @@ Matrix smallRerunMatrix()
 TEST(EventIndex, RunsAgainKeepMeasurementsAndCorrections)
 {
     {
-        Matrix m = smallRerunMatrix();
+        Matrix m;
+        addSmallRerunSeries(m);
         MatrixComputeEventIndexCreate(0, 0, -1, 0.5).compute(m);
         expectState(m.series(0), "twice: after the first Create");
         MatrixComputeEventIndexCreate(0, 0, -1, 0.5).compute(m);
         expectState(m.series(0), "twice: after the second Create");
     }
     {
-        Matrix m = smallRerunMatrix();
+        Matrix m;
+        addSmallRerunSeries(m);
         MatrixComputeEventIndexCreate(0, 0, -1, 0.5).compute(m);
         m.series(0).observation(1).value = 16.0;  // an event period
         m.series(0).observation(2).value = 9.0;

@@ -172,6 +172,32 @@ TEST(OutlierReplacement, BandWidthMustBePositiveAndFinite)
     }
 }
 
+// The seasonal path compares two variances only: data near the ends of the
+// double range are cleaned as at unit scale (the same values replaced, by
+// the scaled replacements), not refused for a sum of squares beyond a
+// double.
+TEST(OutlierReplacement, SeasonalPathAtTheEndsOfTheDoubleRange)
+{
+    const std::vector<double> data = vec(kSeasonalData);
+    const std::vector<double> clean = vec(kSeasonalClean);
+    for (double scale : {1e300, std::ldexp(1.0, 996), 1e-300}) {
+        SCOPED_TRACE(scale);
+        std::vector<double> scaled = data;
+        for (double& v : scaled)
+            v *= scale;
+        std::vector<double> expected = clean;
+        for (std::size_t i = 0; i < expected.size(); ++i)
+            expected[i] = expected[i] == data[i] ? scaled[i] : expected[i] * scale;
+        Series s = makeSeries(scaled);
+        replaceOutliers(s, QD_LAST, QD_ALL, 2.0, 1.0, QD_LINEAR_REGRESSION, 4, QD_REPLACE_BOTH);
+        for (std::int32_t i = 0; i < s.numObservations(); ++i) {
+            EXPECT_NEAR(s.observation(i).value / scale, expected[i] / scale, 1e-9 * std::fabs(expected[i] / scale))
+                << i;
+            EXPECT_EQ(s.observation(i).storedResults.count(QD_MEASUREMENT), expected[i] == scaled[i] ? 0 : 1) << i;
+        }
+    }
+}
+
 TEST(OutlierReplacement, DetectedSeasonalityThatCannotBeCleanedLeavesTheSeries)
 {
     // Five cycles of a strong pattern: the detection finds length 4, the
