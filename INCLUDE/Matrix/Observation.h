@@ -8,6 +8,7 @@
 #define QD_MATRIX_OBSERVATION_H
 
 #include <cstdint>
+#include <limits>
 
 #include "Foundation/FdCString.h"
 #include "Matrix/ObservationQC.h"
@@ -22,22 +23,28 @@ enum XOriginType : std::int32_t {
 
 class Observation {
 public:
-    Observation() noexcept : value(0.0), originType(0), description(), storedResults(), identity_(0) {}
+    Observation() noexcept
+        : value(0.0), originType(0), description(), storedResults(),
+          eventWritten(std::numeric_limits<double>::quiet_NaN()), identity_(0)
+    {
+    }
     // A new observation with empty stored results (and no identity yet).
     Observation(double value, std::int32_t originType, const FdCString& description)
-        : value(value), originType(originType), description(description), storedResults(), identity_(0)
+        : value(value), originType(originType), description(description), storedResults(),
+          eventWritten(std::numeric_limits<double>::quiet_NaN()), identity_(0)
     {
     }
     Observation(const Observation& other) = default;
     Observation(Observation&& other) noexcept
         : value(other.value), originType(other.originType), description(other.description),
-          storedResults(), identity_(other.identity_)
+          storedResults(), eventWritten(other.eventWritten), identity_(other.identity_)
     {
         storedResults.swap(other.storedResults);
     }
-    // Copies value, description, stored results and origin type (and the
-    // identity, so that an observation moved inside its series stays
-    // recognisable). Assigning an observation to itself does nothing.
+    // Copies value, description, stored results, origin type and the value
+    // the event indexes wrote (and the identity, so that an observation
+    // moved inside its series stays recognisable). Assigning an observation
+    // to itself does nothing.
     Observation& operator=(const Observation& other)
     {
         if (this != &other) {
@@ -45,6 +52,7 @@ public:
             value = other.value;
             description = other.description;
             originType = other.originType;
+            eventWritten = other.eventWritten;
             identity_ = other.identity_;
         }
         return *this;
@@ -56,6 +64,7 @@ public:
             value = other.value;
             description = other.description;
             originType = other.originType;
+            eventWritten = other.eventWritten;
             identity_ = other.identity_;
         }
         return *this;
@@ -73,6 +82,12 @@ public:
     std::int32_t originType;   // XOriginType: 1 supplied, 2 computed, 0 blank
     FdCString description;
     ObservationQC storedResults;
+    // The value the event-index computes last wrote into this observation
+    // beside its kept measurement (QD_MEASUREMENT); NaN when they wrote
+    // none. No other call sets it: while the value is still this one, the
+    // kept measurement is the measured value; any other value was set
+    // since (by the client) and is the measurement now.
+    double eventWritten;
 
 private:
     std::uint64_t identity_;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "Matrix/Observation.h"
 #include "MatrixCompute/MatrixCompute.h"
 
 namespace qd {
@@ -38,6 +39,18 @@ protected:
     // True when series j takes part: not the event series, forecast method
     // recorded.
     bool participates(const Matrix& matrix, std::int32_t j) const;
+
+    // The measured value of an observation: the kept measurement
+    // (QD_MEASUREMENT) while the value is still the one Create or Apply
+    // last wrote there; otherwise the value itself, which the client set
+    // since (or no event-index compute ever wrote).
+    static double measuredValue(const Observation& o);
+    // Sets an observation's value and remembers it as written here.
+    static void writeValue(Observation& o, double v)
+    {
+        o.value = v;
+        o.eventWritten = v;
+    }
 
 private:
     void commonCheck(Matrix& matrix);

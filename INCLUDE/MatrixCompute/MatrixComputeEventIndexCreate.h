@@ -9,7 +9,8 @@
 // Every check, including the forecast that each event observation needs,
 // is made for the whole matrix before any series changes. A second run
 // measures again from the kept measurements, never from the adjusted
-// values, and leaves them as they are.
+// values (its offset too), and leaves them as they are; a value the client
+// set since the last Create or Apply is measured as set.
 #ifndef QD_MATRIXCOMPUTE_MATRIXCOMPUTEEVENTINDEXCREATE_H
 #define QD_MATRIXCOMPUTE_MATRIXCOMPUTEEVENTINDEXCREATE_H
 
@@ -26,6 +27,9 @@ public:
     void compute(Matrix& matrix) override;
 
     double EISmoothingWeight;  // w in [0, 1]
+
+private:
+    static double eventOffset(const Series& s);
 };
 
 }  // namespace qd

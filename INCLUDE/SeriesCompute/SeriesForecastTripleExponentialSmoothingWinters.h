@@ -59,6 +59,11 @@ public:
     double finalLevelValue;
     double finalTrendValue;
     const double* seasonalIndexValues;
+    // Set by a method that chose the multiplicative form itself (a frozen
+    // earlier choice, a fixed base method), not at a client's request: on
+    // data with a value at or below zero it runs the additive form, as the
+    // automatic decomposition does, instead of refusing with 3080.
+    bool additiveWhenNotPositive = false;
 
 private:
     void checkArguments(Series& series, std::int32_t n, std::int32_t& start, std::int32_t& length);

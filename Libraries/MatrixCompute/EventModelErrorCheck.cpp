@@ -4,6 +4,7 @@
 
 #include "Matrix/MVRBaseException.h"
 #include "Matrix/Matrix.h"
+#include "Matrix/QuantityTypes.h"
 
 namespace qd {
 
@@ -84,6 +85,14 @@ std::int32_t EventModelErrorCheck::checkAndScan(Matrix& matrix, std::vector<std:
 bool EventModelErrorCheck::participates(const Matrix& matrix, std::int32_t j) const
 {
     return j != eventSeriesIndex && matrix.series(j).forecastMethodNumber != -1;
+}
+
+double EventModelErrorCheck::measuredValue(const Observation& o)
+{
+    double kept = 0.0;
+    if (o.value == o.eventWritten && o.storedResults.lookup(QD_MEASUREMENT, kept) == QD_QUANTITY_FOUND)
+        return kept;
+    return o.value;
 }
 
 }  // namespace qd

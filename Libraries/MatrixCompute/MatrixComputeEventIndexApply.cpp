@@ -56,19 +56,28 @@ void MatrixComputeEventIndexApply::compute(Matrix& matrix)
             const bool history = o.storedResults.lookup(QD_EVENT_INDEX_OBSERVATION, factor) == QD_QUANTITY_FOUND;
             if (!history)
                 factor = index[static_cast<std::size_t>(flags[static_cast<std::size_t>(i)])];
-            double measured = o.value;
-            o.storedResults.lookup(QD_MEASUREMENT, measured);
+            double kept = o.value;
+            const bool hasKept = o.storedResults.lookup(QD_MEASUREMENT, kept) == QD_QUANTITY_FOUND;
+            double measured = kept;
+            // A history value the client set since the last Create or Apply
+            // is the measurement from now on; it is never replaced by the
+            // older kept one.
+            if (history) {
+                measured = measuredValue(o);
+                if (hasKept && measured != kept)
+                    o.storedResults.store(QD_MEASUREMENT, measured);
+            }
             // An observation the method did not forecast gets no forecast
             // here either; its history value is restored all the same.
             double F = 0.0;
             if (o.storedResults.lookup(QD_FORECAST, F) != QD_QUANTITY_FOUND) {
                 if (history)
-                    o.value = measured;
+                    writeValue(o, measured);
                 continue;
             }
             const double forecast = appliedForecast(F, factor, offset, measured);
             o.storedResults.store(QD_FORECAST, forecast);
-            o.value = history ? measured : forecast;
+            writeValue(o, history ? measured : forecast);
         }
         s.setDirty(true, true);
     }

@@ -20,37 +20,23 @@ bool holds(const Observation& o, std::int32_t type, double& value)
     return o.storedResults.lookup(type, value) == QD_QUANTITY_FOUND;
 }
 
-// The measured value. An earlier Create kept it as quantity 16 beside
-// quantity 3 and left in the value either that measurement (no event, or
-// restored by Apply) or the adjusted value it wrote, found again from the
-// kept measurement, index and the offset it used. While the value is still
-// one of these, the kept measurement counts; any other value was set since
-// (a correction by the client) and is the measurement now.
-double measuredValue(const Observation& o, double previousOffset)
-{
-    double index = 0.0;
-    double measured = 0.0;
-    if (!holds(o, QD_EVENT_INDEX_OBSERVATION, index) || !holds(o, QD_MEASUREMENT, measured))
-        return o.value;
-    if (o.value == measured)
-        return measured;
-    if (std::fabs(index) >= 1e-9 && o.value == (measured + previousOffset) / index - previousOffset)
-        return measured;
-    return o.value;
-}
+}  // namespace
 
 // The shift that makes every value and forecast of the series positive
-// before ratios are formed.
-double eventOffset(const Series& s)
+// before ratios are formed. It is taken from the measured values, never
+// from values adjusted by an earlier Create, so that Create on unchanged
+// data finds the same offset.
+double MatrixComputeEventIndexCreate::eventOffset(const Series& s)
 {
     double lo = 0.0;
     double hi = 0.0;
     for (std::int32_t i = 0; i < s.numObservations(); ++i) {
         const Observation& o = s.observation(i);
-        double forecast = o.value;
+        const double v = measuredValue(o);
+        double forecast = v;
         holds(o, QD_FORECAST, forecast);
-        const double a = std::min(o.value, forecast);
-        const double b = std::max(o.value, forecast);
+        const double a = std::min(v, forecast);
+        const double b = std::max(v, forecast);
         if (i == 0 || a < lo)
             lo = a;
         if (i == 0 || b > hi)
@@ -61,8 +47,6 @@ double eventOffset(const Series& s)
         offset = 1.0;
     return offset;
 }
-
-}  // namespace
 
 MatrixComputeEventIndexCreate::MatrixComputeEventIndexCreate(std::int32_t observationNumber,
                                                              std::int32_t numForecastPeriods,
@@ -101,7 +85,6 @@ void MatrixComputeEventIndexCreate::compute(Matrix& matrix)
         if (!participates(matrix, j))
             continue;
         Series& s = matrix.series(j);
-        const double previousOffset = s.eventOffset;
         const double offset = eventOffset(s);
         s.eventOffset = offset;
         std::fill(index.begin(), index.end(), 1.0);
@@ -109,11 +92,11 @@ void MatrixComputeEventIndexCreate::compute(Matrix& matrix)
         for (std::int32_t i = observationNumber; i < s.numObservations(); ++i) {
             Observation& o = s.observation(i);
             const std::int32_t e = flags[static_cast<std::size_t>(i)];
-            const double v = measuredValue(o, previousOffset);
+            const double v = measuredValue(o);
             if (e == 0) {
                 o.storedResults.store(QD_EVENT_INDEX_OBSERVATION, 1.0);
                 o.storedResults.store(QD_MEASUREMENT, v);
-                o.value = v;
+                writeValue(o, v);
                 continue;
             }
             const std::size_t k = static_cast<std::size_t>(e);
@@ -122,7 +105,7 @@ void MatrixComputeEventIndexCreate::compute(Matrix& matrix)
             index[k] = seen[k] ? (1.0 - w) * ratio + w * index[k] : ratio;
             seen[k] = true;
             o.storedResults.store(QD_MEASUREMENT, v);
-            o.value = std::fabs(index[k]) >= 1e-9 ? (v + offset) / index[k] - offset : v;
+            writeValue(o, std::fabs(index[k]) >= 1e-9 ? (v + offset) / index[k] - offset : v);
             o.storedResults.store(QD_EVENT_INDEX_OBSERVATION, index[k]);
         }
         std::copy(index.begin(), index.end(), normalised.begin());

@@ -20,12 +20,16 @@
 #include "SeriesCompute/SeriesForecastLinearRegression.h"
 #include "SeriesCompute/SeriesForecastTripleExponentialSmoothingBrown.h"
 #include "SeriesCompute/SeriesStatistics.h"
+#include "SeriesCompute/SharedRoutines.h"
 
 namespace qd {
 
 namespace {
 
 const char* const QD_SOURCE_PATH = "Libraries\\MatrixLib\\Series";
+// Values whose largest magnitude lies within 2^-480 .. 2^480 are compared
+// as they are: the squares of any number of them can be summed.
+const int kPlainBand = 480;
 
 bool outlierMethodSupported(std::int32_t code)
 {
@@ -97,6 +101,17 @@ double varianceOfValues(Series& series)
     return variance(series, n - 1, n);
 }
 
+// The variance of the values scaled by 2^shift.
+double scaledVarianceOfValues(Series& series, std::int32_t shift)
+{
+    if (shift == 0)
+        return varianceOfValues(series);
+    Series scaled(series.numObservations());
+    for (std::int32_t i = 0; i < series.numObservations(); ++i)
+        scaled.addObservation(std::ldexp(series.observation(i).value, shift), QD_SUPPLIED, FdCString());
+    return varianceOfValues(scaled);
+}
+
 void keepAndReplace(Observation& o, double newValue)
 {
     o.storedResults.store(QD_MEASUREMENT, o.value);
@@ -161,16 +176,20 @@ void replaceOutliersSeasonal(Series& series, std::int32_t first, std::int32_t la
     // as the largest int.
     if (static_cast<std::int64_t>(count) <= static_cast<std::int64_t>(L) + 1)
         qdThrow(QD_SOURCE_PATH, publishedLine(226), ErrorCode::CannotRemoveSeasonalOutliers);
+    // Only the two variances' order matters: data beyond the range where
+    // their squares can be summed are compared in a unit a power of two
+    // away, which changes no rounding.
     const double* v = series.values(0);
+    const std::int32_t shift = -outOfBandExponent(largestMagnitude(v, first, last + 1), kPlainBand);
     Series working(64);
     for (std::int32_t i = first + L; i <= last; ++i)
-        working.addObservation(v[i] - v[i - L], QD_SUPPLIED, FdCString());
+        working.addObservation(std::ldexp(v[i], shift) - std::ldexp(v[i - L], shift), QD_SUPPLIED, FdCString());
     const double differencesVariance = varianceOfValues(working);
 
     working.clearObservations();
     series.copyValuesTo(working, first, last);
     replaceOutliersByMethod(working, SDRatio, adjustRatio, methodName, replaceType);
-    const double cleanedVariance = varianceOfValues(working);
+    const double cleanedVariance = scaledVarianceOfValues(working, shift);
     if (differencesVariance < cleanedVariance)
         qdThrow(QD_SOURCE_PATH, publishedLine(267), ErrorCode::CannotRemoveSeasonalOutliers);
     series.mergeReplacedValues(working, first);
@@ -258,6 +277,10 @@ void replaceOutliers(Series& series, std::int32_t observationNumber, std::int32_
     // Checked on every path, so that no path accepts a code silently.
     if (!outlierMethodSupported(methodName))
         qdThrow(QD_SOURCE_PATH, publishedLine(309), ErrorCode::MethodNotSupportedForOutliers);
+    // The band is SDRatio deviations wide: 0 or less would make every value
+    // an outlier, NaN or an infinite width none.
+    if (!(SDRatio > 0.0 && std::isfinite(SDRatio)))
+        qdThrow(QD_SOURCE_PATH, __LINE__, ErrorCode::IllegalStandardDeviation);
     const std::int32_t first = last - count + 1;
 
     if (SeasonalLength == 0) {

@@ -80,6 +80,24 @@ std::vector<double> seriesValues(const Series& s)
     return v;
 }
 
+// Whether the logarithm of the window (all positive) fits better than the
+// values: the error sums of the two Box-Cox transforms compared. Both grow
+// with the square of the data's unit, so a window beyond the range where
+// their squares can be summed (largest magnitude outside 2^-480 .. 2^480)
+// is compared in a unit a power of two away; any other is compared as it
+// is.
+bool logFitsBetter(Series& series, std::int32_t last, const std::vector<double>& window)
+{
+    const std::int32_t W = static_cast<std::int32_t>(window.size());
+    const std::int32_t exponent = outOfBandExponent(largestMagnitude(window.data(), 0, W), 480);
+    if (exponent == 0)
+        return computeBoxCox(series, last, W, 1.0) > computeBoxCox(series, last, W, 0.0);
+    Series scaled(W);
+    for (double v : window)
+        scaled.addObservation(std::ldexp(v, -exponent), QD_SUPPLIED, FdCString());
+    return computeBoxCox(scaled, W - 1, W, 1.0) > computeBoxCox(scaled, W - 1, W, 0.0);
+}
+
 }  // namespace
 
 SeriesForecastBoxJenkinsNew::SeriesForecastBoxJenkinsNew(std::int32_t observationNumber,
@@ -204,7 +222,7 @@ std::int32_t SeriesForecastBoxJenkinsNew::compute(Series& series, std::int32_t f
     } else if (Transform == QD_OPTIMIZE_TRANSFORM && allPositive && W > 0) {
         // A window with a value at or below zero has no logarithm: it is
         // forecast untransformed without scoring.
-        useLog = computeBoxCox(series, last, W, 1.0) > computeBoxCox(series, last, W, 0.0);
+        useLog = logFitsBetter(series, last, window);
     }
     if (useLog)
         for (double& v : window)

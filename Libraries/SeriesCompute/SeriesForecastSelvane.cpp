@@ -422,6 +422,9 @@ void SeriesForecastSelvane::rebuildAndRun(Series& s, std::int32_t method, std::i
         SeriesForecastTripleExponentialSmoothingWinters m(
             observationNumber, par.hwLength, periods, refit ? -3.0 : par.hwAlpha, refit ? -3.0 : par.hwBeta,
             refit ? -3.0 : par.hwGamma, refit ? kDecompositionOptimize : par.hwDecomposition);
+        // The form was chosen here, on the values seen then; values rolled
+        // in since may leave the multiplicative form without positive data.
+        m.additiveWhenNotPositive = true;
         run(s, m);
         break;
     }

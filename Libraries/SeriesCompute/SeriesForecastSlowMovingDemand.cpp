@@ -6,6 +6,7 @@
 #include <ctime>
 #include <memory>
 #include <new>
+#include <utility>
 
 #include "Matrix/MVRBaseException.h"
 #include "Matrix/MatrixOpApplyMatrixCompute.h"
@@ -290,9 +291,15 @@ void SeriesForecastSlowMovingDemand::createForecastMethod(Series& series, std::i
         case QD_TRIPLE_EXPONENTIAL_SMOOTHING_BROWN:
             method.reset(new SeriesForecastTripleExponentialSmoothingBrown(obs, np, -3.0));
             break;
-        case QD_HOLT_WINTERS:
-            method.reset(new SeriesForecastTripleExponentialSmoothingWinters(obs, QD_COMPUTE, np, -3.0, -3.0, -3.0, 2));
+        case QD_HOLT_WINTERS: {
+            // The multiplicative form is this method's choice, not the
+            // client's: demand with zeros is forecast in the additive form.
+            auto winters = std::make_unique<SeriesForecastTripleExponentialSmoothingWinters>(obs, QD_COMPUTE, np, -3.0,
+                                                                                            -3.0, -3.0, 2);
+            winters->additiveWhenNotPositive = true;
+            method = std::move(winters);
             break;
+        }
         case QD_WEIGHTED_MOVING_AVERAGE:
             method.reset(new SeriesForecastWeightedMovingAverage(QD_LAST, QD_ALL, np));
             break;
@@ -561,9 +568,11 @@ std::int32_t SeriesForecastSlowMovingDemand::compute(Series& series, std::int32_
         previous = reorderLevel;
     }
 
-    series.storedResults.store(QD_SMD_SAFETY_STOCK, reorderLevel);
+    // The series' own forecast runs first: when it fails, the safety stock
+    // is not stored either.
     const std::int32_t N = series.numObservations();
     createForecastMethod(series, observationNumber, numForecastPeriods);
+    series.storedResults.store(QD_SMD_SAFETY_STOCK, reorderLevel);
     for (std::int32_t i = 0; i < series.numObservations(); ++i) {
         Observation& o = series.observation(i);
         o.storedResults.store(QD_SLOW_MOVING_DEMAND, o.storedResults.value(QD_FORECAST));

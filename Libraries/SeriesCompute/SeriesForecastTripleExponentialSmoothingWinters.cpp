@@ -312,8 +312,12 @@ void SeriesForecastTripleExponentialSmoothingWinters::runNormal(Series& series, 
     bool positive = true;
     for (std::int32_t t = start; t < n; ++t)
         positive = positive && seriesValues[t] > 0.0;
-    if (decompType == QD_MULTIPLICATIVE_DECOMP && !positive)
-        qdThrow(QD_SOURCE_PATH, __LINE__, ErrorCode::NotMultiplicativeData);
+    std::int32_t form = decompType;
+    if (form == QD_MULTIPLICATIVE_DECOMP && !positive) {
+        if (!additiveWhenNotPositive)
+            qdThrow(QD_SOURCE_PATH, __LINE__, ErrorCode::NotMultiplicativeData);
+        form = QD_ADDITIVE_DECOMP;
+    }
     // Data near the ends of the double range are smoothed in a unit where
     // their squared errors can be summed.
     const SmoothingWorkArrays work(seriesValues, series.forecastValues(h), start, n, h);
@@ -321,10 +325,10 @@ void SeriesForecastTripleExponentialSmoothingWinters::runNormal(Series& series, 
     forecasts_ = work.forecasts();
     magnitude_ = meanMagnitude(values_, start, n);
 
-    std::int32_t typeUsed = decompType;
+    std::int32_t typeUsed = form;
     try {
-        if (decompType == QD_ADDITIVE_DECOMP || decompType == QD_MULTIPLICATIVE_DECOMP) {
-            fit(decompType == QD_MULTIPLICATIVE_DECOMP);
+        if (form == QD_ADDITIVE_DECOMP || form == QD_MULTIPLICATIVE_DECOMP) {
+            fit(form == QD_MULTIPLICATIVE_DECOMP);
         } else {
             const double additiveError = fit(false);
             const double additiveAlpha = alpha;

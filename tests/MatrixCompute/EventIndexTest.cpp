@@ -1,10 +1,14 @@
 // Event indexes: Create and Apply against exact rational values
 // (make_event_reference.py) on the airline series and an M3 monthly series,
-// the checks, and the whole-matrix checks made before anything changes.
+// runs repeated over corrected values and other ranges
+// (make_event_rerun_reference.py), the checks, and the whole-matrix checks
+// made before anything changes.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -17,6 +21,7 @@
 namespace {
 
 #include "EventReference.inc"
+#include "EventRerunReference.inc"
 
 using namespace qd;
 
@@ -168,6 +173,84 @@ TEST(EventIndex, CreateAgainMeasuresTheCorrectedValues)
     EXPECT_EQ(s.observation(without).value, corrected[1]);
     EXPECT_EQ(seriesValues(s), seriesValues(expected.series(0)));
     EXPECT_EQ(multipleValues(s, QD_EVENT_INDEX_SERIES), multipleValues(expected.series(0), QD_EVENT_INDEX_SERIES));
+}
+
+std::vector<double> quantityValues(const Series& s, std::int32_t type)
+{
+    std::vector<double> v;
+    for (std::int32_t i = 0; i < s.numObservations(); ++i)
+        v.push_back(s.observation(i).storedResults.value(type));
+    return v;
+}
+
+const RerunState& rerunState(const char* what)
+{
+    for (const RerunState& r : kRerunStates)
+        if (std::string(r.what) == what)
+            return r;
+    throw std::logic_error(what);
+}
+
+void expectState(const Series& s, const char* what)
+{
+    SCOPED_TRACE(what);
+    const RerunState& r = rerunState(what);
+    EXPECT_DOUBLE_EQ(s.eventOffset, r.offset);
+    expectNear(multipleValues(s, QD_EVENT_INDEX_SERIES), r.index, 0, 1e-14);
+    expectNear(seriesValues(s), r.values, 0, 1e-14);
+    EXPECT_EQ(quantityValues(s, QD_MEASUREMENT), r.measurements);
+    expectNear(quantityValues(s, QD_FORECAST), r.forecasts, 0, 1e-14);
+}
+
+// The small intermittent series of the reference, forecast 2 everywhere,
+// with its event flags.
+void addSmallRerunSeries(Matrix& m)
+{
+    m.addSeries(forecastSeries(kRerunSmall));
+    for (std::int32_t i = 0; i < m.series(0).numObservations(); ++i)
+        m.series(0).observation(i).storedResults.store(QD_FORECAST, 2.0);
+    addRoleSeries(m, QD_EVENT, kRerunSmallFlags);
+}
+
+// Create and Apply run again: on unchanged data Create finds the same
+// offset and indexes (the offset comes from the measurements, not from the
+// values the first Create adjusted, which matters where a value is at or
+// below zero); corrections the client makes are kept by Apply and measured
+// by the next Create; and a Create over a shorter range, which leaves the
+// earlier observations as an earlier Create adjusted them, makes a later
+// Create over the whole range lose none of their measurements.
+TEST(EventIndex, RunsAgainKeepMeasurementsAndCorrections)
+{
+    {
+        Matrix m;
+        addSmallRerunSeries(m);
+        MatrixComputeEventIndexCreate(0, 0, -1, 0.5).compute(m);
+        expectState(m.series(0), "twice: after the first Create");
+        MatrixComputeEventIndexCreate(0, 0, -1, 0.5).compute(m);
+        expectState(m.series(0), "twice: after the second Create");
+    }
+    {
+        Matrix m;
+        addSmallRerunSeries(m);
+        MatrixComputeEventIndexCreate(0, 0, -1, 0.5).compute(m);
+        m.series(0).observation(1).value = 16.0;  // an event period
+        m.series(0).observation(2).value = 9.0;
+        MatrixComputeEventIndexApply(0, 0, -1).compute(m);
+        expectState(m.series(0), "corrected: after Apply");
+        MatrixComputeEventIndexCreate(0, 0, -1, 0.5).compute(m);
+        expectState(m.series(0), "corrected: after the next Create");
+    }
+    {
+        Matrix m;
+        m.addSeries(forecastSeries(kRerunDemand));
+        addRoleSeries(m, QD_EVENT, kRerunDemandFlags);
+        MatrixComputeEventIndexCreate(0, 0, -1, 0.5).compute(m);
+        m.series(0).observation(6).value = 9.0;
+        MatrixComputeEventIndexCreate(2, 0, -1, 0.5).compute(m);
+        expectState(m.series(0), "ranges: after Create from 2");
+        MatrixComputeEventIndexCreate(0, 0, -1, 0.5).compute(m);
+        expectState(m.series(0), "ranges: after Create from 0 again");
+    }
 }
 
 TEST(EventIndex, ChecksChangeNothing)

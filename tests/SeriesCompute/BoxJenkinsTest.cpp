@@ -861,6 +861,34 @@ TEST(BoxJenkinsForecast, OverflowingBackTransformIsRefused)
         EXPECT_TRUE(std::isfinite(s.observation(i).value)) << i;
 }
 
+// The optimised transform compares the error sums of the values and of
+// their logarithm; near the largest double both sums overflow, so they are
+// compared in a power-of-two unit: the window is fitted, with the transform
+// chosen at unit scale.
+TEST(BoxJenkinsForecast, TransformChoiceNearTheLargestDouble)
+{
+    std::vector<double> unit;
+    for (std::int32_t i = 0; i < 49; ++i)
+        unit.push_back(1.0 + 0.5 * (((i * 17) % 13) / 12.0) * (i % 2 == 0 ? 1.0 : 0.6));
+    std::vector<double> lambdas;
+    for (double scale : {1.0, 1e300}) {
+        SCOPED_TRACE(scale);
+        std::vector<double> v = unit;
+        for (double& x : v)
+            x *= scale;
+        Series s;
+        fillSeries(s, v);
+        SeriesForecastBoxJenkinsNew bj(QD_LAST, QD_ALL, 2, QD_COMPUTE, QD_COMPUTE, QD_COMPUTE, QD_COMPUTE,
+                                       QD_COMPUTE, QD_COMPUTE, QD_COMPUTE, 0, true, QD_OPTIMIZE_TRANSFORM);
+        bj.compute(s, 1);
+        ASSERT_EQ(s.numObservations(), 51);
+        for (std::int32_t i = 49; i < 51; ++i)
+            EXPECT_TRUE(std::isfinite(s.observation(i).value)) << i;
+        lambdas.push_back(s.storedResults.value(QD_LAMDA));
+    }
+    EXPECT_EQ(lambdas[0], lambdas[1]);
+}
+
 TEST(BoxJenkinsModel, SearchFreeOfTheDatasPowerOfTwoUnit)
 {
     // The same series times 2^600 and times 2^300, and times 2^-600 and

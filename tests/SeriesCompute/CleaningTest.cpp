@@ -153,6 +153,51 @@ TEST(OutlierReplacement, ArgumentsAreCheckedBeforeAnyChange)
     }
 }
 
+// The band is SDRatio deviations wide: a width of 0 or less, no number or
+// an infinite one is refused on every path before anything changes.
+TEST(OutlierReplacement, BandWidthMustBePositiveAndFinite)
+{
+    const std::vector<double> data = vec(kSeasonalData);
+    const double inf = std::numeric_limits<double>::infinity();
+    for (double ratio : {0.0, -2.0, std::nan(""), inf, -inf}) {
+        for (std::int32_t length : {0, 4, static_cast<std::int32_t>(QD_COMPUTE)}) {
+            SCOPED_TRACE(length);
+            SCOPED_TRACE(ratio);
+            Series s = makeSeries(data);
+            EXPECT_MVR_CODE(replaceOutliers(s, QD_LAST, QD_ALL, ratio, 1.0, QD_LINEAR_REGRESSION, length,
+                                            QD_REPLACE_BOTH),
+                            3120);
+            expectUnchanged(s, data);
+        }
+    }
+}
+
+// The seasonal path compares two variances only: data near the ends of the
+// double range are cleaned as at unit scale (the same values replaced, by
+// the scaled replacements), not refused for a sum of squares beyond a
+// double.
+TEST(OutlierReplacement, SeasonalPathAtTheEndsOfTheDoubleRange)
+{
+    const std::vector<double> data = vec(kSeasonalData);
+    const std::vector<double> clean = vec(kSeasonalClean);
+    for (double scale : {1e300, std::ldexp(1.0, 996), 1e-300}) {
+        SCOPED_TRACE(scale);
+        std::vector<double> scaled = data;
+        for (double& v : scaled)
+            v *= scale;
+        std::vector<double> expected = clean;
+        for (std::size_t i = 0; i < expected.size(); ++i)
+            expected[i] = expected[i] == data[i] ? scaled[i] : expected[i] * scale;
+        Series s = makeSeries(scaled);
+        replaceOutliers(s, QD_LAST, QD_ALL, 2.0, 1.0, QD_LINEAR_REGRESSION, 4, QD_REPLACE_BOTH);
+        for (std::int32_t i = 0; i < s.numObservations(); ++i) {
+            EXPECT_NEAR(s.observation(i).value / scale, expected[i] / scale, 1e-9 * std::fabs(expected[i] / scale))
+                << i;
+            EXPECT_EQ(s.observation(i).storedResults.count(QD_MEASUREMENT), expected[i] == scaled[i] ? 0 : 1) << i;
+        }
+    }
+}
+
 TEST(OutlierReplacement, DetectedSeasonalityThatCannotBeCleanedLeavesTheSeries)
 {
     // Five cycles of a strong pattern: the detection finds length 4, the

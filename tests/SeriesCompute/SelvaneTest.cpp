@@ -8,6 +8,7 @@
 #include "ComputeTestSupport.h"
 #include "Matrix/QuantityTypes.h"
 #include "SeriesCompute/SeriesComputeError.h"
+#include "SeriesCompute/SeriesComputeSafetyStock.h"
 #include "SeriesCompute/SeriesForecastExponentialSmoothing.h"
 #include "SeriesCompute/SeriesForecastSelvane.h"
 
@@ -294,6 +295,45 @@ TEST(Selvane, ReplacedOutliersReachTheCaller)
         }
     }
     expectForecast(s, 24, 1);
+}
+
+// The selection chooses the Holt-Winters form on the values before its
+// hold-out and keeps it while the held-back values are rolled in: values
+// at or below zero among them (or among the forecasts the safety stock
+// selects on) must not fail the call; that candidate runs additively.
+TEST(Selvane, ZerosRolledInDoNotFailAFrozenMultiplicativeForm)
+{
+    // Three years: too short for the seasonal Box-Jenkins candidate.
+    std::vector<double> data = seasonalData(36);
+    data[34] = 0.0;
+    data[35] = 0.0;
+    struct Case {
+        const char* what;
+        std::int32_t errorType, seasonalType, rollBack;
+    } cases[] = {
+        {"recommended settings", QD_COMPUTE, 12, QD_COMPUTE},
+        {"every season tried, computed hold-out", QD_COMPUTE, QD_OPTIMIZE_ALL, QD_COMPUTE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Series s = makeSeries(data);
+        SeriesForecastSelvane selvane(0, 12, c.errorType, c.seasonalType, 1, c.rollBack, QD_SELVANE_STANDARD);
+        try {
+            runSelvane(s, selvane);
+        } catch (const MVRBaseException& e) {
+            ADD_FAILURE() << "code " << e.code << " at " << pathOf(e) << ":" << e.line;
+            continue;
+        }
+        const std::vector<std::int32_t> ranking = storedRanking(s);
+        EXPECT_NE(std::find(ranking.begin(), ranking.end(), QD_HOLT_WINTERS), ranking.end());
+        expectForecast(s, 36, 12);
+    }
+    Series s = makeSeries(data);
+    try {
+        EXPECT_TRUE(std::isfinite(SeriesComputeSafetyStock(-2, -1, 2.0, 0.9, 2, 1, true).compute(s)));
+    } catch (const MVRBaseException& e) {
+        ADD_FAILURE() << "code " << e.code << " at " << pathOf(e) << ":" << e.line;
+    }
 }
 
 }  // namespace

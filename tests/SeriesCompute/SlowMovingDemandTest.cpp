@@ -250,6 +250,56 @@ TEST(SlowMovingDemand, ArgumentsRefusedBeforeAnyChange)
     }
 }
 
+// Eight years of quarterly demand with no demand in every first quarter,
+// after the given values.
+std::vector<double> quarterlyDemand(std::vector<double> before)
+{
+    for (std::int32_t i = 0; i < 32; ++i)
+        before.push_back(i % 4 == 0 ? 0.0 : (i % 4) * 3.0 + (i * 7) % 5);
+    return before;
+}
+
+// Seasonal event classes of length 4, 20 simulations, the average base and
+// the given method for the forecasts, from observation obs.
+SeriesForecastSlowMovingDemand seasonalClasses(std::int32_t obs, std::int16_t method)
+{
+    return SeriesForecastSlowMovingDemand(obs, 3, 1, 4, true, 1.0, 0.25, 3.0, 1, 20, 5.0, 1, 30, true, 2, method, 1,
+                                          2.0, 0.9, 1);
+}
+
+// The multiplicative Holt-Winters base is this method's choice, not the
+// client's: intermittent demand, with its zeros, is forecast in the
+// additive form instead of failing the whole call.
+TEST(SlowMovingDemand, HoltWintersBaseForecastsDemandWithZeros)
+{
+    Series series;
+    fillSeries(series, quarterlyDemand({}));
+    SeriesForecastSlowMovingDemand method = seasonalClasses(0, 14);
+    method.setRandomState(5);
+    applyForecast(series, method);
+    EXPECT_EQ(series.forecastMethodNumber, QD_SLOW_MOVING_DEMAND);
+    ASSERT_EQ(series.numObservations(), 35);
+    EXPECT_TRUE(std::isfinite(series.storedResults.value(QD_SMD_SAFETY_STOCK)));
+    for (std::int32_t i = 32; i < 35; ++i)
+        EXPECT_TRUE(std::isfinite(series.observation(i).storedResults.value(QD_SLOW_MOVING_DEMAND))) << i;
+}
+
+// A call that fails stores nothing, the safety stock included: here the
+// simulations run on the history (from observation 2) and succeed, but the
+// Gompertz curve of the series' own forecast, fitted to all of it, cannot
+// hold the sums of its first two values.
+TEST(SlowMovingDemand, FailingCallStoresNoSafetyStock)
+{
+    Series failing;
+    fillSeries(failing, quarterlyDemand({1.5e308, 1.5e308}));
+    SeriesForecastSlowMovingDemand refused = seasonalClasses(2, 25);
+    refused.setRandomState(5);
+    EXPECT_MVR_CODE(applyForecast(failing, refused), 3004);
+    double stored = 0.0;
+    EXPECT_NE(failing.storedResults.lookup(QD_SMD_SAFETY_STOCK, stored), QD_QUANTITY_FOUND);
+    EXPECT_EQ(failing.forecastMethodNumber, -1);
+}
+
 // Without replacement a period already drawn is drawn again, each redraw
 // taking one more result of the generator: the state after the run shows
 // how many results were taken (make_slow_moving_reference.py).

@@ -811,6 +811,44 @@ TEST(HoltWinters, MultiplicativeNeedsPositiveData)
     EXPECT_EQ(s.decompositionType, 2);
 }
 
+// A method that chose the multiplicative form itself (not the client) runs
+// the additive form on data that are not all positive: the same forecasts,
+// constants and recorded type as an additive call, fitted or given.
+TEST(HoltWinters, ChosenMultiplicativeFallsBackToAdditive)
+{
+    struct Case {
+        double low;
+        double constant;  // -3.0: fitted
+    } cases[] = {{0.0, -3.0}, {-5.0, -3.0}, {0.0, 0.3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.low);
+        const std::vector<double> data = {10, 12, 14, 11, c.low, 13, 15, 12, 10, 12, 14, 11};
+        Series chosen = seriesOf(data);
+        SeriesForecastTripleExponentialSmoothingWinters method(0, 4, 2, c.constant, c.constant, c.constant, 2);
+        method.additiveWhenNotPositive = true;
+        forecast(chosen, method);
+        Series additive = seriesOf(data);
+        SeriesForecastTripleExponentialSmoothingWinters plain(0, 4, 2, c.constant, c.constant, c.constant, 1);
+        forecast(additive, plain);
+        EXPECT_EQ(chosen.decompositionType, 1);
+        ASSERT_EQ(chosen.numObservations(), additive.numObservations());
+        for (std::int32_t i = 0; i < chosen.numObservations(); ++i) {
+            EXPECT_EQ(chosen.observation(i).value, additive.observation(i).value) << i;
+            EXPECT_EQ(chosen.observation(i).storedResults.value(QD_FORECAST),
+                      additive.observation(i).storedResults.value(QD_FORECAST))
+                << i;
+        }
+        for (std::int32_t type : {QD_ALPHA, QD_BETA, QD_GAMMA, QD_LEVEL_FINAL_VALUE})
+            EXPECT_EQ(chosen.storedResults.value(type), additive.storedResults.value(type)) << type;
+    }
+    // On positive data the multiplicative form stays.
+    Series positive = seriesOf(airline(48));
+    SeriesForecastTripleExponentialSmoothingWinters method(0, 12, 1, 0.3, 0.2, 0.1, 2);
+    method.additiveWhenNotPositive = true;
+    forecast(positive, method);
+    EXPECT_EQ(positive.decompositionType, 2);
+}
+
 // ---- mode and median ------------------------------------------------------------
 
 TEST(ModeMedian, Values)
