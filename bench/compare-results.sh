@@ -13,6 +13,8 @@
 #   FILTER       only the method lines whose name contains it
 # Environment:
 #   JOBS=N           parallel builds and dumps (default 4)
+#   PARTS=N          processes per method line, each over every N-th
+#                    series, so that the long lines spread too (default 4)
 #   DRIVER_ARGS=...  more options for the tool, e.g. "--random" or
 #                    "--random=7 --random-count=300" or "--no-checks"
 #   KEEP=1           keep the dumps (their folder is printed)
@@ -31,6 +33,7 @@ FILTER=${3:-}
 JOBS=${JOBS:-4}
 DRIVER_ARGS=${DRIVER_ARGS:-}
 EXAMPLES=${EXAMPLES:-3}
+PARTS=${PARTS:-4}
 HERE=$(cd "$(dirname "$0")/.." && pwd)
 REPO=$(git -C "$HERE" rev-parse --show-toplevel)
 WORK_DIR=${WORK_DIR:-/tmp/qd-compare-results}
@@ -72,8 +75,8 @@ dump() {
     # shellcheck disable=SC2086
     "$tool" --list "${filterArg[@]}" $DRIVER_ARGS >"$dir/lines"
     # shellcheck disable=SC2086
-    awk '{print $1, $2 "_" $3}' "$dir/lines" |
-        xargs -P "$JOBS" -n 2 sh -c '"$0" --dump --line="$1" '"$DRIVER_ARGS"' >"'"$dir"'/$2.dump"' "$tool"
+    awk -v parts="$PARTS" '{for (p = 0; p < parts; ++p) print $1, p "/" parts, $2 "_" $3 "." p}' "$dir/lines" |
+        xargs -P "$JOBS" -n 3 sh -c '"$0" --dump --line="$1" --part="$2" '"$DRIVER_ARGS"' >"'"$dir"'/$3.dump"' "$tool"
 }
 
 # Same revision twice: build once and reuse the tool. A revision and "." may

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <initializer_list>
 #include <string>
 
@@ -225,8 +226,11 @@ inline void runChecks(Recorder& rec, Series& s, std::int32_t n, std::int32_t per
     statistic<SeriesComputeAdjustedRSquare>(rec, "adjusted_r_square", s, last, n, std::int32_t(QD_COMPUTE));
     statistic<SeriesComputeTrackingSignal>(rec, "tracking_signal.smoothed", s, last, n, std::int32_t(1), 0.1);
     statistic<SeriesComputeTrackingSignal>(rec, "tracking_signal.sum", s, last, n, std::int32_t(2), 0.0);
-    for (double lamda : {-1.0, -0.5, 0.0, 0.5, 1.0})
-        statistic<SeriesComputeBoxCox>(rec, "box_cox." + std::to_string(lamda), s, last, n, lamda);
+    for (double lamda : {-1.0, -0.5, 0.0, 0.5, 1.0}) {
+        char name[32];
+        std::snprintf(name, sizeof name, "box_cox.%g", lamda);
+        statistic<SeriesComputeBoxCox>(rec, name, s, last, n, lamda);
+    }
 
     // Tests of the errors and of the values.
     const std::int32_t lags = std::max<std::int32_t>(1, std::min<std::int32_t>(n / 2, period > 1 ? 2 * period : 10));

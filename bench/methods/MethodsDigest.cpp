@@ -27,6 +27,9 @@
 //   --no-checks        the method results only
 //   --list             print the lines (index, method, kind) and stop
 //   --line=I           run line I of --list only
+//   --part=I/N         only the series k of each line with k % N == I, so
+//                      that N processes share a line (their digest lines
+//                      are digests of their part only)
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -158,6 +161,8 @@ struct Options {
     std::uint64_t seed = 1;
     std::int32_t randomCount = 100;
     long line = -1;
+    std::size_t part = 0;
+    std::size_t parts = 1;
 };
 
 Options parseOptions(int argc, char** argv)
@@ -184,7 +189,15 @@ Options parseOptions(int argc, char** argv)
             o.list = true;
         else if (a.rfind("--line=", 0) == 0)
             o.line = std::strtol(a.c_str() + 7, nullptr, 10);
-        else if (a.rfind("--m3=", 0) != 0) {
+        else if (a.rfind("--part=", 0) == 0) {
+            char* end = nullptr;
+            o.part = std::strtoul(a.c_str() + 7, &end, 10);
+            o.parts = *end == '/' ? std::strtoul(end + 1, nullptr, 10) : 0;
+            if (o.parts == 0 || o.part >= o.parts) {
+                std::fprintf(stderr, "bench_methods_digest: --part=I/N needs 0 <= I < N\n");
+                std::exit(2);
+            }
+        } else if (a.rfind("--m3=", 0) != 0) {
             std::fprintf(stderr, "bench_methods_digest: unknown option %s\n", a.c_str());
             std::exit(2);
         }
@@ -250,7 +263,11 @@ int main(int argc, char** argv)
         digest::Recorder rec(o.dump);
         const std::string method = std::string(line.method) + "/" + line.kind;
         std::int32_t failures = 0;
+        std::size_t series = 0;
         for (std::size_t k = 0; k < batch.size(); ++k) {
+            if (k % o.parts != o.part)
+                continue;
+            ++series;
             const M3Series& m = data.series[k];
             const std::unique_ptr<SeriesForecast> forecast = line.make(m);
             if (auto* smd = dynamic_cast<SeriesForecastSlowMovingDemand*>(forecast.get()))
@@ -274,7 +291,7 @@ int main(int argc, char** argv)
         total.add(&lineDigest, sizeof lineDigest);
         checksTotal.add(&checksDigest, sizeof checksDigest);
         std::printf("%s%-24s %-9s %5zu series %4d failed  %016llx  checks %016llx\n", o.dump ? "# " : "",
-                    line.method, line.kind, batch.size(), failures, static_cast<unsigned long long>(lineDigest),
+                    line.method, line.kind, series, failures, static_cast<unsigned long long>(lineDigest),
                     static_cast<unsigned long long>(checksDigest));
         std::fflush(stdout);
     }
