@@ -29,12 +29,15 @@
 #include "MatrixCompute/MatrixForecastStepwise.h"
 #include "MatrixCompute/MatrixStatistics.h"
 #include "SeriesCompute/FitCriteria.h"
+#include "SeriesCompute/ObservationComputeError.h"
+#include "SeriesCompute/ObservationComputeLog.h"
 #include "SeriesCompute/SeasonalLengthDetection.h"
 #include "SeriesCompute/SeriesComputeCenteredMovingAverage.h"
 #include "SeriesCompute/SeriesComputeChiSquare.h"
 #include "SeriesCompute/SeriesComputeCochraneOrcutt.h"
 #include "SeriesCompute/SeriesComputeConfidenceInterval.h"
 #include "SeriesCompute/SeriesComputeCovariance.h"
+#include "SeriesCompute/SeriesComputeCreateDecompositionIndex.h"
 #include "SeriesCompute/SeriesComputeCumulativeMAPE.h"
 #include "SeriesCompute/SeriesComputeError.h"
 #include "SeriesCompute/SeriesComputeFourier.h"
@@ -43,6 +46,7 @@
 #include "SeriesCompute/SeriesComputeModeMedian.h"
 #include "SeriesCompute/SeriesComputePACF.h"
 #include "SeriesCompute/SeriesComputeRollingMAPE.h"
+#include "SeriesCompute/SeriesComputeSMDHistServiceLevel.h"
 #include "SeriesCompute/SeriesComputeSafetyStock.h"
 #include "SeriesCompute/SeriesComputeStandardizedMAE.h"
 #include "SeriesCompute/SeriesComputeSumSquaredRegression.h"
@@ -302,6 +306,35 @@ inline void runChecks(Recorder& rec, Series& s, std::int32_t n, std::int32_t per
         SeriesComputeServiceLevel service(last, n, 2.0, 10.0, kSeriesLevel, 1, false);
         storing(rec, "service_level", s, service, {}, {QD_SERVICE_LEVEL});
     }
+    for (std::int32_t type : {1, 2}) {
+        SeriesComputeSMDHistServiceLevel historical(last, n, 2.5, type);
+        storing(rec, "smd_hist_service_level.type" + std::to_string(type), s, historical, {},
+                {QD_SMD_HIST_SERVICE_LEVEL});
+    }
+    if (period > 1)
+        for (std::int32_t type : {1, 2}) {
+            SeriesComputeCreateDecompositionIndex index(last, n, period, type, false);
+            storing(rec, "decomposition_index.type" + std::to_string(type), s, index, {},
+                    {QD_DECOMPOSITION_INDEX, QD_INITIAL_SEASONAL_INDEX});
+        }
+    // Per observation of the history: the error, and the logarithm (an
+    // empty slot where it fails).
+    rec.vector("observation_error", [&](Values& r) {
+        ObservationComputeError error;
+        for (std::int32_t i = 0; i < n; ++i) {
+            Observation o(s.observation(i));
+            r.add(error.compute(o));
+        }
+    });
+    rec.vector("observation_log", [&](Values& r) {
+        ObservationComputeLog log;
+        for (std::int32_t i = 0; i < n; ++i) {
+            Observation o(s.observation(i));
+            const std::int32_t code = failureOf([&] { r.add(log.compute(o)); });
+            if (code != 0)
+                r.absent();
+        }
+    });
     if (period > 1)
         rec.vector("centered_moving_average", [&](Values& r) {
             Series copy(s);
