@@ -7,6 +7,7 @@ relative difference and a few examples. Exit status 1 when anything differs.
 A dump line is  METHOD SERIES NAME = v1 v2 ...  or  METHOD SERIES NAME ! CODE;
 lines starting with '#' are the digest lines and are not compared."""
 import argparse
+import filecmp
 import math
 import os
 import sys
@@ -103,37 +104,39 @@ def compare_entry(groups, key, old, new, examples):
         group.examples.append(note)
 
 
-def entries(path):
+def raw_lines(path):
+    if path is None:
+        return
     with open(path, encoding='utf-8', errors='replace') as f:
-        for line in f:
-            if line.startswith('#') or not line.strip():
-                continue
-            parsed = parse(line)
-            if parsed is not None:
-                key, kind, payload = parsed
-                yield key, (kind, payload)
+        yield from f
 
 
 def compare_files(groups, old_path, new_path, examples):
-    """Walks both dumps in step while their keys agree (the usual case), and
-    matches the rest by key."""
-    old_iter = entries(old_path) if old_path else iter(())
-    new_iter = entries(new_path) if new_path else iter(())
+    """Skips identical files whole, walks the others line by line, parses
+    only the lines that differ, and matches by key what does not line up."""
+    if old_path and new_path and filecmp.cmp(old_path, new_path, shallow=False):
+        return
     pending_old, pending_new = OrderedDict(), OrderedDict()
-    for o, n in zip_longest_pairs(old_iter, new_iter):
-        if o is not None and n is not None and o[0] == n[0] and not pending_old and not pending_new:
-            compare_entry(groups, o[0], o[1], n[1], examples)
+
+    def take(line, mine, theirs, old_side):
+        if line is None or line.startswith('#') or not line.strip():
+            return
+        parsed = parse(line)
+        if parsed is None:
+            return
+        key, kind, payload = parsed
+        if key in theirs:
+            other = theirs.pop(key)
+            pair = ((kind, payload), other) if old_side else (other, (kind, payload))
+            compare_entry(groups, key, pair[0], pair[1], examples)
+        else:
+            mine[key] = (kind, payload)
+
+    for a, b in zip_longest_pairs(raw_lines(old_path), raw_lines(new_path)):
+        if a == b and not pending_old and not pending_new:
             continue
-        if o is not None:
-            if o[0] in pending_new:
-                compare_entry(groups, o[0], o[1], pending_new.pop(o[0]), examples)
-            else:
-                pending_old[o[0]] = o[1]
-        if n is not None:
-            if n[0] in pending_old:
-                compare_entry(groups, n[0], pending_old.pop(n[0]), n[1], examples)
-            else:
-                pending_new[n[0]] = n[1]
+        take(a, pending_old, pending_new, True)
+        take(b, pending_new, pending_old, False)
     for key, value in pending_old.items():
         compare_entry(groups, key, value, None, examples)
     for key, value in pending_new.items():

@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "DigestRecorder.h"
 #include "Matrix/Matrix.h"
@@ -169,12 +170,40 @@ void statisticTable(Recorder& rec, const std::string& name, const Series& s, std
     rec.values(name, cells != nullptr ? tableValues(*cells) : Values());
 }
 
+// The accuracy of the forecasts against what came after the history
+// (holdout): the forecast observations take the later values as their
+// actual (supplied) values, their forecasts staying where the method
+// stored them.
+inline void outOfSample(Recorder& rec, const Series& s, std::int32_t n, const std::vector<double>& holdout)
+{
+    const std::int32_t h = std::min<std::int32_t>(static_cast<std::int32_t>(holdout.size()), s.numObservations() - n);
+    if (h < 1)
+        return;
+    Series later(s);
+    for (std::int32_t i = 0; i < h; ++i) {
+        later.observation(n + i).value = holdout[static_cast<std::size_t>(i)];
+        later.observation(n + i).originType = QD_SUPPLIED;
+    }
+    later.setDirty(true, true);
+    const std::int32_t last = n + h - 1;
+    statistic<SeriesComputeMeanAbsoluteError>(rec, "holdout.mae", later, last, h);
+    statistic<SeriesComputeMeanAbsolutePercentageError>(rec, "holdout.mape", later, last, h);
+    statistic<SeriesComputeRootMeanSquareError>(rec, "holdout.rmse", later, last, h);
+    statistic<SeriesComputeMeanError>(rec, "holdout.mean_error", later, last, h);
+    // The pairs from the last value of the history to the last later value.
+    statistic<SeriesComputeTheil>(rec, "holdout.theil", later, last - 1, h);
+    statistic<SeriesComputeTrackingSignal>(rec, "holdout.tracking_signal", later, last, h, std::int32_t(2), 0.0);
+}
+
 // Every check on series s after a method; n is the length of its history,
-// period its seasonal length (1 when none), horizon the forecast length.
-inline void runChecks(Recorder& rec, Series& s, std::int32_t n, std::int32_t period, std::int32_t horizon)
+// period its seasonal length (1 when none), horizon the forecast length,
+// holdout the values that followed the history (none for random data).
+inline void runChecks(Recorder& rec, Series& s, std::int32_t n, std::int32_t period, std::int32_t horizon,
+                      const std::vector<double>& holdout)
 {
     if (n < 1 || n > s.numObservations())
         return;
+    outOfSample(rec, s, n, holdout);
     const std::int32_t last = n - 1;
     // Descriptive statistics of the values.
     statistic<SeriesComputeMean>(rec, "mean", s, last, n);

@@ -284,7 +284,8 @@ int main(int argc, char** argv)
                 rec.failed("method", outcome);
             digest::recordSeries(rec, "", batch[k]);
             if (o.checks)
-                digest::runChecks(rec, batch[k], static_cast<std::int32_t>(m.values.size()), m.period, m.horizon);
+                digest::runChecks(rec, batch[k], static_cast<std::int32_t>(m.values.size()), m.period, m.horizon,
+                                  m.holdout);
         }
         const std::uint64_t lineDigest = digest.value();
         const std::uint64_t checksDigest = rec.digest.value();
