@@ -35,6 +35,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <exception>
 #include <string>
 #include <vector>
@@ -238,6 +241,12 @@ int main(int argc, char** argv)
 {
     g_monthlyPath = m3::monthlyPath(argc, argv);
     const Options o = parseOptions(argc, argv);
+    // The checks build and drop many small series: keep the freed memory
+    // instead of handing it back to the system and faulting it in again.
+#ifdef __GLIBC__
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    mallopt(M_TOP_PAD, 64 << 20);
+#endif
     static char outBuffer[1 << 20];
     std::setvbuf(stdout, outBuffer, _IOFBF, sizeof outBuffer);
     std::vector<MethodLine> lines = methodLines();
