@@ -170,7 +170,7 @@ def main():
     changed = [(k, g) for k, g in groups.items()
                if g.differ or g.newly_failing or g.newly_succeeding or g.code_changed or g.only_old or g.only_new]
     if not changed:
-        print('no differences (%d method lines compared)' % compared)
+        print('no differences (%d dump files compared)' % compared)
         return 0
     print('%-28s %-40s %7s %7s %7s %7s %7s %10s' % ('method line', 'result', 'differ', 'newfail', 'newok',
                                                     'code', 'only', 'largest'))
@@ -184,7 +184,7 @@ def main():
         for i, v in enumerate([g.differ, g.newly_failing, g.newly_succeeding, g.code_changed, only]):
             totals[i] += v
     print('total: %d differ, %d newly failing, %d newly succeeding, %d with another code, %d in one dump only '
-          '(%d method lines compared)' % tuple(totals + [compared]))
+          '(%d dump files compared)' % tuple(totals + [compared]))
     return 1
 
 
