@@ -2,7 +2,7 @@
 # Compares every result of the results digest (bench_methods_digest) between
 # two revisions: builds the tool at both (bench preset, in worktrees of their
 # own under $WORK_DIR, kept so that the next run rebuilds only what changed),
-# dumps both with --dump, one process per method line, and prints per
+# dumps both with --dump (PARTS processes per method line) and prints per
 # (method line, result name) how many results differ, how many newly fail or
 # newly succeed, the largest relative difference and a few examples.
 #
@@ -18,13 +18,14 @@
 #   DRIVER_ARGS=...  more options for the tool, e.g. "--random" or
 #                    "--random=7 --random-count=300" or "--no-checks"
 #   KEEP=1           keep the dumps (their folder is printed)
-#   WORK_DIR=PATH    worktrees and dumps (default /tmp/qd-compare-results)
+#   WORK_DIR=PATH    worktrees and dumps (default a folder of this checkout's
+#                    own under /tmp/qd-compare-results)
 #   EXAMPLES=N       examples per result name (default 3)
 # Exit status: 0 when nothing differs, 1 when something does, 2 on error.
 set -euo pipefail
 
 if [ $# -lt 2 ]; then
-    sed -n '2,25p' "$0" | sed 's/^# \{0,1\}//'
+    sed -n '2,24p' "$0" | sed 's/^# \{0,1\}//'
     exit 2
 fi
 OLD=$1
@@ -36,7 +37,9 @@ EXAMPLES=${EXAMPLES:-3}
 PARTS=${PARTS:-4}
 HERE=$(cd "$(dirname "$0")/.." && pwd)
 REPO=$(git -C "$HERE" rev-parse --show-toplevel)
-WORK_DIR=${WORK_DIR:-/tmp/qd-compare-results}
+# One folder per checkout that runs the script, so that runs from several
+# worktrees do not share (and break) each other's trees and dumps.
+WORK_DIR=${WORK_DIR:-/tmp/qd-compare-results/$(basename "$REPO")-$(printf '%s' "$REPO" | cksum | cut -d' ' -f1)}
 mkdir -p "$WORK_DIR"
 
 # build SLOT REV: prints the path of the tool built at REV.
