@@ -1,10 +1,11 @@
-// What a user runs on a forecast once it is made: the statistics of the
-// values, the error measures and fit criteria of values against fitted
-// values, the tests of the errors, the statistics that store their results
-// in the series, and the regressions of the values on the fitted values,
-// a time index and their own lag. Each result goes to the recorder under
-// its own name; a failure is recorded with its code and the next check
-// runs.
+// What a user runs on a forecast once it is made: the accuracy of the
+// forecasts against the values that followed (when known), the statistics
+// of the values, the error measures and fit criteria of values against
+// fitted values, the tests of the errors, the statistics that store their
+// results in the series, the per-observation error and logarithm, and the
+// regressions of the values on the fitted values, a time index and their
+// own lag. Each result goes to the recorder under its own name; a failure
+// is recorded with its code and the next check runs.
 //
 // The range is the history: the n values the series had before the method
 // appended its forecasts (last n - 1, count n); a few statistics also run
