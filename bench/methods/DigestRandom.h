@@ -147,7 +147,8 @@ inline Draw settingsDraw(std::uint64_t seed, const M3Series& m)
 }
 
 // Method lines with settings drawn per series (given, not fitted,
-// smoothing constants; window lengths; decomposition types).
+// smoothing constants; window lengths; decomposition types; Box-Jenkins
+// orders, constant, transform).
 inline std::vector<MethodLine> randomSettingLines(std::uint64_t seed)
 {
     using namespace methodlines;
@@ -193,6 +194,18 @@ inline std::vector<MethodLine> randomSettingLines(std::uint64_t seed)
     add("set_croston", {"monthly", "other"}, [seed](const M3Series& m) {
         Draw d = settingsDraw(seed, m);
         return make<SeriesForecastCroston>(0, m.horizon, d.uniform(0.01, 0.99));
+    });
+    add("set_box_jenkins", all, [seed](const M3Series& m) {
+        Draw d = settingsDraw(seed, m);
+        const std::int32_t p = d.integer(0, 2), dd = d.integer(0, 1), q = d.integer(0, 2);
+        const bool seasonal = m.period > 1 && d.chance(0.5);
+        const std::int32_t P = seasonal ? d.integer(0, 1) : 0, D = seasonal ? d.integer(0, 1) : 0,
+                           Q = seasonal ? d.integer(0, 1) : 0;
+        const std::int32_t constants = d.integer(0, 1);
+        const bool forceThrough = d.chance(0.5);
+        const std::int32_t transform = d.chance(0.5) ? std::int32_t(QD_OPTIMIZE_TRANSFORM) : 0;
+        return make<SeriesForecastBoxJenkinsNew>(QD_LAST, QD_ALL, m.horizon, constants, p, dd, q, P, D, Q,
+                                                 seasonal ? m.period : 0, forceThrough, transform);
     });
     add("set_linear_trend", all, [seed](const M3Series& m) {
         Draw d = settingsDraw(seed, m);
