@@ -5,21 +5,47 @@
 // they were is checked by running this before and after it: the digests of
 // every line and the total must be the same.
 //
+// After each method the checks a user runs on its result follow
+// (DigestChecks.h: statistics, error measures, fit criteria, tests,
+// regressions); they have a digest of their own per line ("checks"), so
+// the results digest means what it always meant.
+//
 // Slow-moving demand draws from a generator seeded from the clock; here its
 // generator is seeded with a fixed value for every series instead, so that
 // its runs are repeatable too.
 //
-// Usage: bench_methods_digest [--m3=PATH] [--filter=TEXT]: TEXT, when given, keeps
-// the lines whose method name contains it.
+// Usage: bench_methods_digest [options]
+//   --m3=PATH          the monthly M3 file (the other kinds beside it)
+//   --filter=TEXT      only the lines whose method name contains TEXT
+//   --dump             one line per (method, series, result) with its
+//                      values (DigestRecorder.h), for diffing two builds;
+//                      the digest lines follow, starting with '#'
+//   --random[=SEED]    random series (DigestRandom.h) instead of M3, and the
+//                      lines with random settings; SEED 1 by default
+//   --random-count=N   random series per kind (100)
+//   --with-m3          with --random: the M3 series as well
+//   --no-checks        the method results only
+//   --list             print the lines (index, method, kind) and stop
+//   --line=I           run line I of --list only
+//   --part=I/N         only the series k of each line with k % N == I, so
+//                      that N processes share a line (their digest lines
+//                      are digests of their part only)
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <exception>
 #include <string>
 #include <vector>
 
 #include "../M3Batch.h"
+#include "DigestChecks.h"
+#include "DigestRandom.h"
+#include "DigestRecorder.h"
 #include "Matrix/MVRBaseException.h"
 #include "Matrix/ObservationQC.h"
 #include "Matrix/SeriesOpApplySeriesForecast.h"
@@ -30,23 +56,7 @@ using namespace methodlines;
 
 namespace {
 
-class Digest {
-public:
-    void add(const void* data, std::size_t n)
-    {
-        const unsigned char* p = static_cast<const unsigned char*>(data);
-        for (std::size_t i = 0; i < n; ++i) {
-            h_ ^= p[i];
-            h_ *= 1099511628211ull;
-        }
-    }
-    void add(double v) { add(&v, sizeof v); }
-    void add(std::int32_t v) { add(&v, sizeof v); }
-    std::uint64_t value() const { return h_; }
-
-private:
-    std::uint64_t h_ = 14695981039346656037ull;
-};
+using digest::Digest;
 
 void addSeries(Digest& d, const Series& s)
 {
@@ -144,53 +154,159 @@ std::size_t seriesLimit(const std::string& method)
     return static_cast<std::size_t>(-1);
 }
 
+struct Options {
+    std::string filter;
+    bool dump = false;
+    bool random = false;
+    bool withM3 = false;
+    bool checks = true;
+    bool list = false;
+    std::uint64_t seed = 1;
+    std::int32_t randomCount = 100;
+    long line = -1;
+    std::size_t part = 0;
+    std::size_t parts = 1;
+};
+
+Options parseOptions(int argc, char** argv)
+{
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a.rfind("--filter=", 0) == 0)
+            o.filter = a.substr(9);
+        else if (a == "--dump")
+            o.dump = true;
+        else if (a == "--random")
+            o.random = true;
+        else if (a.rfind("--random=", 0) == 0) {
+            o.random = true;
+            o.seed = std::strtoull(a.c_str() + 9, nullptr, 10);
+        } else if (a.rfind("--random-count=", 0) == 0)
+            o.randomCount = static_cast<std::int32_t>(std::strtol(a.c_str() + 15, nullptr, 10));
+        else if (a == "--with-m3")
+            o.withM3 = true;
+        else if (a == "--no-checks")
+            o.checks = false;
+        else if (a == "--list")
+            o.list = true;
+        else if (a.rfind("--line=", 0) == 0)
+            o.line = std::strtol(a.c_str() + 7, nullptr, 10);
+        else if (a.rfind("--part=", 0) == 0) {
+            char* end = nullptr;
+            o.part = std::strtoul(a.c_str() + 7, &end, 10);
+            o.parts = *end == '/' ? std::strtoul(end + 1, nullptr, 10) : 0;
+            if (o.parts == 0 || o.part >= o.parts) {
+                std::fprintf(stderr, "bench_methods_digest: --part=I/N needs 0 <= I < N\n");
+                std::exit(2);
+            }
+        } else if (a.rfind("--m3=", 0) != 0) {
+            std::fprintf(stderr, "bench_methods_digest: unknown option %s\n", a.c_str());
+            std::exit(2);
+        }
+    }
+    return o;
+}
+
+// The series a line runs over, each with its name in the dump.
+struct LineData {
+    std::vector<M3Series> series;
+    std::vector<std::string> names;
+};
+
+LineData lineData(const Options& o, const MethodLine& line)
+{
+    LineData d;
+    const std::size_t limit = seriesLimit(line.method);
+    if (!o.random || o.withM3) {
+        const std::vector<M3Series>& m3set = dataSet(line.kind);
+        for (std::size_t k = 0; k < m3set.size() && k < limit; ++k) {
+            d.series.push_back(m3set[k]);
+            d.names.push_back("m" + std::to_string(k));
+        }
+    }
+    if (o.random) {
+        const std::vector<M3Series> set = digest::randomSet(o.seed, line.kind, o.randomCount);
+        for (std::size_t k = 0; k < set.size() && k < limit; ++k) {
+            d.series.push_back(set[k]);
+            d.names.push_back("r" + std::to_string(k));
+        }
+    }
+    return d;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     g_monthlyPath = m3::monthlyPath(argc, argv);
-    std::string filter;
-    for (int i = 1; i < argc; ++i)
-        if (std::strncmp(argv[i], "--filter=", 9) == 0)
-            filter = argv[i] + 9;
-    Digest total;
+    const Options o = parseOptions(argc, argv);
+    // The checks build and drop many small series: keep the freed memory
+    // instead of handing it back to the system and faulting it in again.
+#ifdef __GLIBC__
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    mallopt(M_TOP_PAD, 64 << 20);
+#endif
+    static char outBuffer[1 << 20];
+    std::setvbuf(stdout, outBuffer, _IOFBF, sizeof outBuffer);
     std::vector<MethodLine> lines = methodLines();
     for (const MethodLine& line : slowMovingVariants())
         lines.push_back(line);
-    for (const MethodLine& line : lines) {
-        if (!filter.empty() && std::string(line.method).find(filter) == std::string::npos)
+    if (o.random)
+        for (const MethodLine& line : digest::randomSettingLines(o.seed))
+            lines.push_back(line);
+    Digest total, checksTotal;
+    for (std::size_t index = 0; index < lines.size(); ++index) {
+        const MethodLine& line = lines[index];
+        if (!o.filter.empty() && std::string(line.method).find(o.filter) == std::string::npos)
             continue;
-        std::vector<M3Series> data = dataSet(line.kind);
-        if (data.size() > seriesLimit(line.method))
-            data.resize(seriesLimit(line.method));
-        std::vector<Series> batch = m3::makeBatch(data);
+        if (o.line >= 0 && static_cast<std::size_t>(o.line) != index)
+            continue;
+        if (o.list) {
+            std::printf("%zu %s %s\n", index, line.method, line.kind);
+            continue;
+        }
+        const LineData data = lineData(o, line);
+        std::vector<Series> batch = m3::makeBatch(data.series);
         Digest digest;
+        digest::Recorder rec(o.dump);
+        const std::string method = std::string(line.method) + "/" + line.kind;
         std::int32_t failures = 0;
+        std::size_t series = 0;
         for (std::size_t k = 0; k < batch.size(); ++k) {
-            const std::unique_ptr<SeriesForecast> method = line.make(data[k]);
-            if (auto* smd = dynamic_cast<SeriesForecastSlowMovingDemand*>(method.get()))
+            if (k % o.parts != o.part)
+                continue;
+            ++series;
+            const M3Series& m = data.series[k];
+            const std::unique_ptr<SeriesForecast> forecast = line.make(m);
+            if (auto* smd = dynamic_cast<SeriesForecastSlowMovingDemand*>(forecast.get()))
                 smd->setRandomState(static_cast<std::uint32_t>(k) + 1u);
             batch[k].setDirty(true, true);
-            SeriesOpApplySeriesForecast op(*method);
-            std::int32_t outcome = 0;
-            try {
-                op.apply(batch[k]);
-            } catch (const MVRBaseException& e) {
-                outcome = e.code == 0 ? -1 : e.code;
+            SeriesOpApplySeriesForecast op(*forecast);
+            const std::int32_t outcome = digest::failureOf([&] { op.apply(batch[k]); });
+            if (outcome != 0)
                 ++failures;
-            } catch (const std::exception&) {
-                outcome = -2;
-                ++failures;
-            }
             digest.add(outcome);
             addSeries(digest, batch[k]);
+            rec.begin(method, data.names[k]);
+            if (outcome != 0)
+                rec.failed("method", outcome);
+            digest::recordSeries(rec, "", batch[k]);
+            if (o.checks)
+                digest::runChecks(rec, batch[k], static_cast<std::int32_t>(m.values.size()), m.period, m.horizon,
+                                  m.holdout);
         }
         const std::uint64_t lineDigest = digest.value();
+        const std::uint64_t checksDigest = rec.digest.value();
         total.add(&lineDigest, sizeof lineDigest);
-        std::printf("%-24s %-9s %5zu series %4d failed  %016llx\n", line.method, line.kind, batch.size(), failures,
-                    static_cast<unsigned long long>(digest.value()));
+        checksTotal.add(&checksDigest, sizeof checksDigest);
+        std::printf("%s%-24s %-9s %5zu series %4d failed  %016llx  checks %016llx\n", o.dump ? "# " : "",
+                    line.method, line.kind, series, failures, static_cast<unsigned long long>(lineDigest),
+                    static_cast<unsigned long long>(checksDigest));
         std::fflush(stdout);
     }
-    std::printf("total %016llx\n", static_cast<unsigned long long>(total.value()));
+    if (!o.list)
+        std::printf("%stotal %016llx  checks %016llx\n", o.dump ? "# " : "",
+                    static_cast<unsigned long long>(total.value()), static_cast<unsigned long long>(checksTotal.value()));
     return 0;
 }
