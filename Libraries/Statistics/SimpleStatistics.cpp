@@ -295,16 +295,34 @@ Accumulation accumulateColumn(const Block& b, std::int32_t c) {
     }
     const int e = scaleOf(l_dmax(std::fabs(a.lo), std::fabs(a.hi)));
     a.scale = e;
+    // The weighted mean of the deviations from the running mean: what its
+    // rounding missed. The power sums are about the mean so corrected, so
+    // that nearly equal values keep the digits of their spread.
+    const double scaledMean = std::ldexp(a.mean, -e);
+    double drift = 0.0;
+    for (std::int32_t i = 0; i < b.rows; ++i) {
+        const double fw = b.used(i, c) ? b.frequency(i) * b.weight(i) : 0.0;
+        if (fw > 0.0) drift += fw * (std::ldexp(b.at(i, c), -e) - scaledMean);
+    }
+    const double correction = a.weight > 0.0 ? drift / a.weight : 0.0;
     for (std::int32_t i = 0; i < b.rows; ++i) {
         if (!b.used(i, c)) continue;
         const double fw = b.frequency(i) * b.weight(i);
         if (!(fw > 0.0)) continue;
-        const double d = std::ldexp(b.at(i, c), -e) - std::ldexp(a.mean, -e);
+        const double d = (std::ldexp(b.at(i, c), -e) - scaledMean) - correction;
         a.s2 += fw * d * d;
         a.s3 += fw * d * d * d;
         a.s4 += fw * d * d * d * d;
     }
+    if (std::isfinite(correction)) a.mean += std::ldexp(correction, e);
     return a;
+}
+
+// v f / q, the product formed first as it always was; where it passes the
+// largest double, v / q first.
+double scaledRatio(double v, double f, double q) {
+    const double ratio = v * f / q;
+    return std::isfinite(ratio) ? ratio : v / q * f;
 }
 
 // The fourteen statistics of one variable from its accumulation.
@@ -313,6 +331,15 @@ void finish(const Accumulation& acc, double conprm, double conprv, double* stat,
     const double nan = stats_dmach(6);
     const double eps = stats_dmach(4);
     auto put = [&](int row, double v) { statAt(stat, ldstat, row, j) = v; };
+    // A pair of limits that a double cannot hold is not given.
+    auto putLimits = [&](int row, double lower, double upper) {
+        if (std::isfinite(lower) && std::isfinite(upper)) {
+            put(row, lower);
+            put(row + 1, upper);
+        } else {
+            warn(11069);
+        }
+    };
     for (int r = 1; r <= 14; ++r) put(r, nan);
     const double count = acc.count;
     put(10, count);
@@ -385,9 +412,11 @@ void finish(const Accumulation& acc, double conprm, double conprv, double* stat,
             if (l_error_type_at(1) >= STATS_WARNING || std::isnan(t)) {
                 warn(11080);
             } else {
-                const double half = t * sd / std::sqrt(count);
-                put(11, mean - half);
-                put(12, mean + half);
+                double half = t * sd / std::sqrt(count);
+                // t sd can pass the largest double where the half-width
+                // does not: the deviation is divided first then.
+                if (!std::isfinite(half)) half = t * (sd / std::sqrt(count));
+                putLimits(11, mean - half, mean + half);
             }
         }
     }
@@ -403,8 +432,7 @@ void finish(const Accumulation& acc, double conprm, double conprv, double* stat,
             if (std::isnan(qHigh) || std::isnan(qLow)) {
                 warn(11082);
             } else {
-                put(13, variance * (count - 1.0) / qHigh);
-                put(14, variance * (count - 1.0) / qLow);
+                putLimits(13, scaledRatio(variance, count - 1.0, qHigh), scaledRatio(variance, count - 1.0, qLow));
             }
         }
     }
