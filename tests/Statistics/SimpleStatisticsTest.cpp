@@ -293,14 +293,23 @@ TEST(SimpleStatistics, MomentsAtEveryScale) {
 
 // Nearly equal values keep the digits of their spread: the power sums are
 // about the mean corrected by the deviations' own mean (at a relative
-// spread of 1e-13 the skewness was off by 0.9 percent).
+// spread of 1e-13 the skewness was off by 0.9 percent), and streamed a row
+// at a time the merged means keep the part below their rounding.
 TEST(SimpleStatistics, NearlyConstantValuesKeepTheirMoments) {
     CapturedErrorStream quiet;
-    double out[14];
-    ASSERT_EQ(out, stats_d_simple_statistics(60, 1, kNearlyConstant, STATS_OPT_RETURN_USER, out, 0));
-    EXPECT_EQ(kNearlyConstantRows[0], out[0]);
-    for (int row = 1; row < 5; ++row)
-        EXPECT_NEAR(kNearlyConstantRows[row], out[row], 1e-12 * std::fabs(kNearlyConstantRows[row])) << "row " << row + 1;
+    std::vector<double> ones(60, 1.0);
+    for (int streamed = 0; streamed < 2; ++streamed) {
+        SCOPED_TRACE(streamed ? "streamed" : "in one call");
+        double out[14];
+        const double* r = streamed ? stats_d_simple_statistics(60, 1, kNearlyConstant, STATS_OPT_FREQUENCIES, ones.data(),
+                                                               STATS_OPT_RETURN_USER, out, 0)
+                                   : stats_d_simple_statistics(60, 1, kNearlyConstant, STATS_OPT_RETURN_USER, out, 0);
+        ASSERT_EQ(out, r);
+        EXPECT_EQ(kNearlyConstantRows[0], out[0]);
+        for (int row = 1; row < 5; ++row)
+            EXPECT_NEAR(kNearlyConstantRows[row], out[row], 1e-12 * std::fabs(kNearlyConstantRows[row]))
+                << "row " << row + 1;
+    }
 }
 
 // Confidence limits that a double holds are given although t times the
