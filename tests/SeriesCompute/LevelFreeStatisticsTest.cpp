@@ -14,6 +14,7 @@
 #include "SeriesCompute/SeriesComputeFourier.h"
 #include "SeriesCompute/SeriesComputeRollingMAPE.h"
 #include "SeriesCompute/SeriesComputeStandardizedMAE.h"
+#include "SeriesCompute/SeasonalLengthDetection.h"
 #include "SeriesCompute/SeriesStatistics.h"
 
 namespace {
@@ -121,6 +122,29 @@ TEST(LevelFreeStatistics, FourierOfSubnormalValues)
     EXPECT_NEAR(2.0 * unit, a1, unit);
     EXPECT_EQ(0.0, b0);
     EXPECT_NEAR(-2.0 * unit, b1, unit);
+}
+
+// Seasonal-length detection correlates the residuals of a smoothing: a
+// pattern of a few units on a level of 1e15 is found, and a constant
+// series (whose residuals are exactly 0, a constant range) has none at any
+// level, now that only equal values make a range constant.
+TEST(LevelFreeStatistics, SeasonalLengthOfASmallPatternAndOfConstants)
+{
+    const double pattern[] = {0.0, 3.0, -2.0, 5.0};
+    std::vector<double> values;
+    for (int i = 0; i < 48; ++i)
+        values.push_back(1e15 + pattern[i % 4]);
+    Series seasonal;
+    fillSeries(seasonal, values);
+    std::int32_t length = 0;
+    EXPECT_EQ(QD_SEASONALITY_FOUND, detectSeasonalLength(seasonal, 0, 0.4, 0.0, &length, 2.0));
+    EXPECT_EQ(4, length);
+    for (double level : {0.1, 33333333.33, 1e15, 1e20, -7e-200}) {
+        SCOPED_TRACE(level);
+        Series flat;
+        fillSeries(flat, std::vector<double>(48, level));
+        EXPECT_EQ(QD_SEASONALITY_NONE, detectSeasonalLength(flat, 0, 0.4, 0.0, &length, 2.0));
+    }
 }
 
 }  // namespace
