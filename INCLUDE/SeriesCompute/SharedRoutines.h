@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "Matrix/Series.h"
 
@@ -53,6 +54,9 @@ public:
     double operator()(std::int32_t i) const;
     // The sum of the power-th powers of the scaled deviations of the range.
     double powerSum(int power) const;
+    // The sum of d(i) d(i + lag) over the range (its first count - lag
+    // values).
+    double laggedProductSum(std::int32_t lag) const;
 
     std::int32_t exponent;
     double mean;  // the mean of the scaled values
@@ -67,6 +71,18 @@ private:
     std::int32_t first_;
     std::int32_t count_;
 };
+
+// The plain deviations values[i] - mean of a range of `count` values
+// starting at values[first]: the sum of d(i) d(i + lag) over its first
+// count - lag values, and over all of them the sum of the deviations and of
+// their magnitudes, which say whether the mean drifted (deviationsDrift).
+struct LaggedDeviationSums {
+    double product;
+    double drift;
+    double spread;
+};
+LaggedDeviationSums laggedDeviationSums(const double* values, std::int32_t first, std::int32_t count,
+                                        std::int32_t lag, double mean);
 
 // The errors actual - fitted of `count` observations starting at `first`,
 // multiplied by 2^-exponent, the power of two that brings the largest error
@@ -161,6 +177,25 @@ double centralMomentRatio(Series& series, std::int32_t last, std::int32_t count,
 double relativeDifference(double x, double y, double base);
 // |(actual - forecast) / actual| in the same way.
 double relativeError(double actual, double forecast);
+
+// Relative differences beyond a double: (x - y) / base is below 2^k in
+// magnitude for k = relativeDifferenceExponent(x, y, base) (a very negative
+// k for x == y), and scaledRelativeDifference gives it multiplied by
+// 2^-exponent, formed without overflow: sums of such terms on one exponent
+// neither overflow nor depend on the terms' own range. base must not be 0.
+std::int32_t relativeDifferenceExponent(double x, double y, double base);
+double scaledRelativeDifference(double x, double y, double base, std::int32_t exponent);
+
+// The sum of |(actual[i] - forecast[i]) / actual[i]| over the listed
+// observations, divided by divisor: scaled where a term or the sum passes
+// the largest double, +-Inf only where a double cannot hold the result.
+double meanRelativeError(const double* actual, const double* forecast, const std::vector<std::int32_t>& indices,
+                         double divisor);
+
+// Whether a value is zero against the level of its data (the largest
+// magnitude among them): no larger than the rounding an exact fit may leave
+// there (fitIsExact), so that a change of unit changes no decision.
+bool negligibleAgainst(double value, double level);
 
 // The mean of n terms: their sum over n, or where the sum overflows, the sum
 // of the terms each divided by n first.

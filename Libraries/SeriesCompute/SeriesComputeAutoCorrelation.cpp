@@ -1,6 +1,6 @@
 #include <cmath>
-#include <limits>
 
+#include "SeriesCompute/PrecisionRules.h"
 #include "SeriesCompute/SeriesStatistics.h"
 #include "SeriesCompute/SharedRoutines.h"
 
@@ -10,24 +10,10 @@ namespace {
 const char* const QD_SOURCE_PATH = "Libraries\\SeriesCompute\\SeriesComputeAutoCorrelation";
 }
 
-namespace {
-
-// A range's sum of squared deviations q below count x (count x eps x M)^2,
-// M the largest magnitude of the range, is within the rounding of the
-// range's mean (whose error can reach count x eps x M): such deviations
-// are noise, and the autocorrelations of the range are 0. The test is on
-// q x 2^-2e, M = f x 2^e with f in [0.5, 1), so it holds at every scale.
-bool deviationsAreNoise(double scaledSsd, std::int32_t count)
-{
-    const double noise = count * std::numeric_limits<double>::epsilon();
-    return scaledSsd <= count * noise * noise;
-}
-
-}  // namespace
-
 // The sum of (A[i] - m)(A[i + lag] - m) over the range, divided by the
-// range's sum of squared deviations; 0 for a constant range and for one
-// whose deviations are no larger than the rounding of its mean. Not cached.
+// range's sum of squared deviations; 0 for a range of equal values, and
+// computed for any other, however small its spread against its level. Not
+// cached.
 double autocorrelation(Series& series, std::int32_t last, std::int32_t count, std::int32_t lag, double ssd)
 {
     resolveSeriesRange(series, last, count);
@@ -47,37 +33,25 @@ double autocorrelation(Series& series, std::int32_t last, std::int32_t count, st
     const std::int32_t first = last - count + 1;
     const double* a = series.values(0);
     // Equal values have no deviations, however their mean rounds.
-    double largest = 0.0;
-    bool constant = true;
-    for (std::int32_t i = first; i <= last; ++i) {
-        largest = std::fmax(largest, std::fabs(a[i]));
-        if (!(a[i] == a[first]))
-            constant = false;
-    }
-    if (constant)
+    if (rangeIsConstant(a + first, count))
         return 0.0;
-    const std::int32_t exponent = binaryExponent(largest);
-    // A sum far below the squares' range has lost its digits to underflow:
-    // it is taken again on the scaled values.
+    // The plain deviations from the mean serve where their sums can be
+    // trusted: no overflow, no products lost below the normal range (a sum
+    // q far below the squares' range has lost its digits), and a mean that
+    // the deviations confirm (the test of the sum of squared deviations q,
+    // so that numerator and denominator agree).
     if (std::isfinite(q) && q >= 0x1p-900) {
-        if (deviationsAreNoise(std::ldexp(q, -2 * exponent), count))
-            return 0.0;
         const double m = meanOfValues(series, last, count);
-        double sum = 0.0;
-        for (std::int32_t i = first; i <= last - lag; ++i)
-            sum += (a[i] - m) * (a[i + lag] - m);
-        if (std::isfinite(sum))
-            return sum / q;
+        const LaggedDeviationSums plain = laggedDeviationSums(a, first, count, lag, m);
+        if (std::isfinite(plain.product) && !deviationsDrift(plain.drift, plain.spread))
+            return plain.product / q;
     }
-    // A ratio free of scale: the same on the scaled deviations.
+    // A ratio free of scale, on the deviations from the corrected mean.
     const ScaledDeviations scaled(a, first, count);
     const double scaledSsd = scaled.powerSum(2);
-    if (deviationsAreNoise(scaledSsd, count))
+    if (!(scaledSsd > 0.0))
         return 0.0;
-    double scaledSum = 0.0;
-    for (std::int32_t i = first; i <= last - lag; ++i)
-        scaledSum += scaled(i) * scaled(i + lag);
-    return scaledSum / scaledSsd;
+    return scaled.laggedProductSum(lag) / scaledSsd;
 }
 
 double SeriesComputeAutoCorrelation::compute(Series& series)

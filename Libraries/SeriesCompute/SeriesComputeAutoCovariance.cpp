@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "SeriesCompute/PrecisionRules.h"
 #include "SeriesCompute/SeriesStatistics.h"
 #include "SeriesCompute/SharedRoutines.h"
 
@@ -10,8 +11,10 @@ const char* const QD_SOURCE_PATH = "Libraries\\SeriesCompute\\SeriesComputeAutoC
 }
 
 // The sum of (A[i + lag] - m)(A[i] - m) over the range, divided by count
-// (not by count - lag); 0 for a range of equal values, whose deviations
-// from their rounded mean are only rounding. Not cached.
+// (not by count - lag); 0 for a range of equal values. Deviations from a
+// mean that they show to have drifted (a nearly constant range), and sums
+// that overflow, are taken again from the corrected mean on the scaled
+// values. Not cached.
 double autocovariance(Series& series, std::int32_t last, std::int32_t count, std::int32_t lag)
 {
     resolveSeriesRange(series, last, count);
@@ -22,23 +25,14 @@ double autocovariance(Series& series, std::int32_t last, std::int32_t count, std
     const double m = checkedMean(series, last, count);
     const double* a = series.values(0);
     const std::int32_t first = last - count + 1;
-    bool constant = true;
-    for (std::int32_t i = first; i <= last && constant; ++i)
-        constant = a[i] == a[first];
-    if (constant)
+    if (rangeIsConstant(a + first, count))
         return 0.0;
-    double sum = 0.0;
-    for (std::int32_t i = last - count + 1; i <= last - lag; ++i)
-        sum += (a[i + lag] - m) * (a[i] - m);
-    const double result = sum / count;
-    if (!std::isfinite(result)) {
-        const ScaledDeviations scaled(a, last - count + 1, count);
-        double scaledSum = 0.0;
-        for (std::int32_t i = last - count + 1; i <= last - lag; ++i)
-            scaledSum += scaled(i + lag) * scaled(i);
-        return unscaled(scaledSum / count, 2 * scaled.exponent);
-    }
-    return result;
+    const LaggedDeviationSums plain = laggedDeviationSums(a, first, count, lag, m);
+    const double result = plain.product / count;
+    if (std::isfinite(result) && std::isfinite(plain.spread) && !deviationsDrift(plain.drift, plain.spread))
+        return result;
+    const ScaledDeviations scaled(a, first, count);
+    return unscaled(scaled.laggedProductSum(lag) / count, 2 * scaled.exponent);
 }
 
 double SeriesComputeAutoCovariance::compute(Series& series)

@@ -30,9 +30,12 @@ double SeriesComputeCumulativeMAPE::compute(Series& series)
         if (i < l)
             continue;
         double figure = sum / (i - first + 1);
-        // A running sum that overflowed: the terms divided by their count.
+        // A running sum that overflowed: the terms divided by their count,
+        // and where a term itself did, all of them on one scale.
         if (!std::isfinite(figure))
             figure = meanOfTerms(errors.data(), i - first + 1);
+        if (!std::isfinite(figure))
+            figure = scaledPercentageErrorMean(series, first, first, i - first + 1);
         figures.push_back(finiteResult(figure, QD_SOURCE_PATH, __LINE__));
     }
     for (std::int32_t i = l; i < series.numObservations(); ++i)

@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "SeriesCompute/PrecisionRules.h"
 #include "SeriesCompute/SeriesStatistics.h"
 #include "SeriesCompute/SharedRoutines.h"
 #include "SeriesCompute/StatisticsCache.h"
@@ -35,18 +36,28 @@ double durbinWatson(Series& series, std::int32_t last, std::int32_t count, std::
             const double change = (a[i] - f[i]) - (a[i - offset] - f[i - offset]);
             p += change * change;
         }
-        const double result = std::fabs(sse) < 1e-6 ? 0.0 : p / sse;
-        if (std::isfinite(sse) && std::isfinite(result) && !(result != 0.0 && squareSumNeedsCare(p)))
+        // Errors no larger than the rounding of a fit at the level of the
+        // values and fitted values are an exact fit, whose statistic is 0.
+        const double level = std::fmax(largestMagnitude(a, range.first(), range.last + 1),
+                                       largestMagnitude(f, range.first(), range.last + 1));
+        if (!squareSumNeedsCare(sse) && fitIsExact(sse, range.count, level))
+            return 0.0;
+        const double result = p / sse;
+        if (std::isfinite(sse) && std::isfinite(result) && !squareSumNeedsCare(sse) &&
+            !(result != 0.0 && squareSumNeedsCare(p)))
             return result;
         // Errors too large (or too small) for their squares: both sums on
         // the scaled errors, a ratio free of their scale.
         const ScaledErrors scaled(a, f, range.first(), range.count);
+        const double scaledSse = scaled.powerSum(2);
+        if (fitIsExact(scaledSse, range.count, unscaled(level, -scaled.exponent)))
+            return 0.0;
         double scaledP = 0.0;
         for (std::int64_t i = start; i <= range.last; ++i) {
             const double change = scaled(static_cast<std::int32_t>(i)) - scaled(static_cast<std::int32_t>(i - offset));
             scaledP += change * change;
         }
-        return finiteResult(scaledP / scaled.powerSum(2), QD_SOURCE_PATH, __LINE__);
+        return finiteResult(scaledP / scaledSse, QD_SOURCE_PATH, __LINE__);
     });
 }
 

@@ -40,11 +40,15 @@ double SeriesComputeFourier::compute(Series& series)
     // the mean, so that a large level neither overflows nor costs the
     // harmonics their digits; it adds nothing to them, since the cosines
     // and sines of every harmonic j >= 1 sum to 0 over the N points.
+    // Each value is scaled itself: for values below the normal range the
+    // factor 2^-exponent alone would be beyond the doubles.
     const std::int32_t exponent = binaryExponent(largestMagnitude(x, 0, N));
-    const double scale = std::ldexp(1.0, -exponent);
+    std::vector<double> scaled(static_cast<std::size_t>(N));
     double sum = 0.0;
-    for (std::int32_t t = 0; t < N; ++t)
-        sum += x[t] * scale;
+    for (std::int32_t t = 0; t < N; ++t) {
+        scaled[static_cast<std::size_t>(t)] = std::ldexp(x[t], -exponent);
+        sum += scaled[static_cast<std::size_t>(t)];
+    }
     const double mean = sum / N;
 
     std::vector<double> alpha(static_cast<std::size_t>(m) + 1u);
@@ -58,7 +62,7 @@ double SeriesComputeFourier::compute(Series& series)
         double u1 = 0.0;  // U(k + 1)
         double u2 = 0.0;  // U(k + 2)
         for (std::int32_t k = N; k >= 1; --k) {
-            const double u = (x[k - 1] * scale - mean) + 2.0 * c * u1 - u2;
+            const double u = (scaled[static_cast<std::size_t>(k - 1)] - mean) + 2.0 * c * u1 - u2;
             u2 = u1;
             u1 = u;
         }

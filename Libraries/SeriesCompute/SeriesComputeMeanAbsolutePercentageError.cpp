@@ -1,4 +1,5 @@
 #include <cmath>
+#include <vector>
 
 #include "Matrix/Observation.h"
 #include "SeriesCompute/SeriesStatistics.h"
@@ -11,36 +12,27 @@ namespace {
 const char* const QD_SOURCE_PATH = "Libraries\\SeriesCompute\\SeriesComputeMeanAbsolutePercentageError";
 }  // namespace
 
+// An actual value that is zero against the largest magnitude of the range
+// is skipped: no percentage of it can be formed.
 double meanAbsolutePercentageError(Series& series, std::int32_t last, std::int32_t count)
 {
     const CacheRule rule{QD_MEAN_ABSOLUTE_PERCENTAGE_ERROR, StatisticInputs::VALUES_AND_FORECASTS, 1};
     return cachedStatistic(series, last, count, rule, [&](StatisticRange range) -> StatisticValue {
         const double* a = series.values(0);
         const double* f = series.forecastValues(0);
-        double sum = 0.0;
-        std::int32_t used = 0;
-        for (std::int32_t i = range.first(); i <= range.last; ++i) {
-            // The forecast periods appended after the data end the walk.
-            if (series.observation(i).originType == QD_COMPUTED)
-                break;
-            if (std::fabs(a[i]) > 1e-12) {
-                sum += relativeError(a[i], f[i]);
-                ++used;
-            }
-        }
-        const double result = used == 0 ? 0.0 : sum / used;
-        if (std::isfinite(result))
-            return result;
-        // The terms are finite but their sum overflowed: the mean of the
-        // terms divided by their count first.
-        double mean = 0.0;
-        for (std::int32_t i = range.first(); i <= range.last; ++i) {
-            if (series.observation(i).originType == QD_COMPUTED)
-                break;
-            if (std::fabs(a[i]) > 1e-12)
-                mean += relativeError(a[i], f[i]) / used;
-        }
-        return finiteResult(mean, QD_SOURCE_PATH, __LINE__);
+        // The forecast periods appended after the data end the walk.
+        std::int32_t end = range.first();
+        while (end <= range.last && series.observation(end).originType != QD_COMPUTED)
+            ++end;
+        const double level = largestMagnitude(a, range.first(), end);
+        std::vector<std::int32_t> used;
+        for (std::int32_t i = range.first(); i < end; ++i)
+            if (!negligibleAgainst(a[i], level))
+                used.push_back(i);
+        if (used.empty())
+            return 0.0;
+        const double divisor = static_cast<double>(used.size());
+        return finiteResult(meanRelativeError(a, f, used, divisor), QD_SOURCE_PATH, __LINE__);
     });
 }
 

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -35,49 +36,55 @@ double theilStatistic(Series& series, std::int32_t last, std::int32_t count)
     return cachedStatistic(series, last, count, rule, [&](StatisticRange range) -> StatisticValue {
         const double* a = series.values(0);
         const std::int32_t first = range.first();
-        // The relative changes and relative errors of the pairs that count,
-        // kept for the scaled form below.
-        std::vector<double> changes;
-        std::vector<double> errors;
+        // A pair counts when its base A[i] is not zero against the largest
+        // magnitude of the values the pairs read.
+        const double level = largestMagnitude(a, first, range.last + 2);
+        std::vector<std::int32_t> counted;
+        for (std::int32_t i = first; i <= range.last; ++i)
+            if (!negligibleAgainst(a[i], level))
+                counted.push_back(i);
         double d = 0.0;
-        for (std::int32_t i = first; i <= range.last; ++i) {
-            if (std::fabs(a[i]) > 1e-6) {
-                const double change = relativeDifference(a[i + 1], a[i], a[i]);
-                changes.push_back(change);
-                d += change * change;
-            }
+        for (std::int32_t i : counted) {
+            const double change = relativeDifference(a[i + 1], a[i], a[i]);
+            d += change * change;
         }
-        if (std::fabs(d) < 1e-6)
+        // No relative change at all: the values of the counted pairs are
+        // equal.
+        if (d == 0.0)
             return StatisticValue::notCached(0.0);
 
-        double numerator = 0.0;
+        std::vector<double> forecasts(static_cast<std::size_t>(range.count));
         for (std::int32_t i = first; i <= range.last; ++i) {
-            double forecast = 0.0;
+            double& forecast = forecasts[static_cast<std::size_t>(i - first)];
             if (series.observation(i + 1).storedResults.lookup(QD_FORECAST, forecast) != QD_QUANTITY_FOUND)
                 return StatisticValue::notCached(0.0);
-            if (std::fabs(a[i]) > 1e-6) {
-                const double error = relativeDifference(forecast, a[i + 1], a[i]);
-                errors.push_back(error);
-                numerator += error * error;
-            }
+        }
+        double numerator = 0.0;
+        for (std::int32_t i : counted) {
+            const double error = relativeDifference(forecasts[static_cast<std::size_t>(i - first)], a[i + 1], a[i]);
+            numerator += error * error;
         }
         const double result = std::sqrt(numerator / d);
         if (std::isfinite(result) && !squareSumNeedsCare(d) && (numerator == 0.0 || !squareSumNeedsCare(numerator)))
             return result;
-        // Squares beyond a double or below its normal range: both sums on
-        // the relative figures scaled by one power of two.
-        double largest = 0.0;
-        for (const std::vector<double>* list : {&changes, &errors})
-            for (double x : *list)
-                largest = std::fmax(largest, std::fabs(x));
-        const std::int32_t e = binaryExponent(largest);
+        // Terms or squares beyond a double, or squares below its normal
+        // range: each sum on its own terms scaled by a power of two, the
+        // largest below 1; sqrt(N / D) = sqrt(N' / D') 2^(eN - eD).
+        std::int32_t eD = relativeDifferenceExponent(a[counted[0] + 1], a[counted[0]], a[counted[0]]);
+        std::int32_t eN = eD;
+        for (std::int32_t i : counted) {
+            eD = std::max(eD, relativeDifferenceExponent(a[i + 1], a[i], a[i]));
+            eN = std::max(eN, relativeDifferenceExponent(forecasts[static_cast<std::size_t>(i - first)], a[i + 1], a[i]));
+        }
         double scaledD = 0.0;
         double scaledN = 0.0;
-        for (double x : changes)
-            scaledD += std::ldexp(x, -e) * std::ldexp(x, -e);
-        for (double x : errors)
-            scaledN += std::ldexp(x, -e) * std::ldexp(x, -e);
-        return finiteResult(std::sqrt(scaledN / scaledD), QD_SOURCE_PATH, __LINE__);
+        for (std::int32_t i : counted) {
+            const double change = scaledRelativeDifference(a[i + 1], a[i], a[i], eD);
+            const double error = scaledRelativeDifference(forecasts[static_cast<std::size_t>(i - first)], a[i + 1], a[i], eN);
+            scaledD += change * change;
+            scaledN += error * error;
+        }
+        return finiteResult(unscaled(std::sqrt(scaledN / scaledD), eN - eD), QD_SOURCE_PATH, __LINE__);
     });
 }
 

@@ -1,5 +1,6 @@
 #include "SeriesCompute/SharedRoutines.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -7,6 +8,7 @@
 #include "Matrix/MVRBaseException.h"
 #include "Matrix/Observation.h"
 #include "Matrix/QuantityTypes.h"
+#include "SeriesCompute/PrecisionRules.h"
 #include "SeriesCompute/SeriesStatistics.h"
 #include "SeriesCompute/StatisticsCache.h"
 #include "SeriesCompute/WorkCount.h"
@@ -116,6 +118,29 @@ double sumOfPowers(const Term& term, std::int32_t first, std::int32_t count, int
 double ScaledDeviations::powerSum(int power) const
 {
     return sumOfPowers(*this, first_, count_, power);
+}
+
+double ScaledDeviations::laggedProductSum(std::int32_t lag) const
+{
+    double sum = 0.0;
+    for (std::int32_t i = first_; i < first_ + count_ - lag; ++i)
+        sum += (*this)(i) * (*this)(i + lag);
+    return sum;
+}
+
+LaggedDeviationSums laggedDeviationSums(const double* values, std::int32_t first, std::int32_t count,
+                                        std::int32_t lag, double mean)
+{
+    LaggedDeviationSums sums{0.0, 0.0, 0.0};
+    const std::int32_t end = first + count;
+    for (std::int32_t i = first; i < end; ++i) {
+        const double d = values[i] - mean;
+        if (i + lag < end)
+            sums.product += d * (values[i + lag] - mean);
+        sums.drift += d;
+        sums.spread += std::fabs(d);
+    }
+    return sums;
 }
 
 ScaledErrors::ScaledErrors(const double* actual, const double* fitted, std::int32_t first, std::int32_t count)
@@ -246,6 +271,78 @@ double relativeDifference(double x, double y, double base)
 double relativeError(double actual, double forecast)
 {
     return std::fabs(relativeDifference(actual, forecast, actual));
+}
+
+namespace {
+
+// (x - y) / base as fraction 2^exponent, the fraction below 2 in magnitude
+// (0 for x == y); the difference is taken on the halves where it
+// overflows.
+struct RatioParts {
+    double fraction;
+    std::int32_t exponent;
+};
+
+RatioParts relativeDifferenceParts(double x, double y, double base)
+{
+    double d = x - y;
+    int shift = 0;
+    if (!std::isfinite(d)) {
+        d = std::ldexp(x, -1) - std::ldexp(y, -1);
+        shift = 1;
+    }
+    int ed = 0;
+    int eb = 0;
+    const double md = std::frexp(d, &ed);
+    const double mb = std::frexp(base, &eb);
+    return RatioParts{md / mb, ed - eb + shift};
+}
+
+// Below every exponent a finite ratio can have.
+constexpr std::int32_t kNoExponent = -100000;
+
+}  // namespace
+
+std::int32_t relativeDifferenceExponent(double x, double y, double base)
+{
+    const RatioParts parts = relativeDifferenceParts(x, y, base);
+    return parts.fraction == 0.0 ? kNoExponent : parts.exponent + 1;
+}
+
+double scaledRelativeDifference(double x, double y, double base, std::int32_t exponent)
+{
+    const RatioParts parts = relativeDifferenceParts(x, y, base);
+    if (parts.fraction == 0.0 || parts.exponent - exponent < kNoExponent)
+        return 0.0;
+    return std::ldexp(parts.fraction, parts.exponent - exponent);
+}
+
+double meanRelativeError(const double* actual, const double* forecast, const std::vector<std::int32_t>& indices,
+                         double divisor)
+{
+    double sum = 0.0;
+    for (std::int32_t i : indices)
+        sum += relativeError(actual[i], forecast[i]);
+    const double mean = sum / divisor;
+    if (std::isfinite(mean))
+        return mean;
+    // Every term below 1 on the largest term's exponent.
+    std::int32_t exponent = kNoExponent;
+    for (std::int32_t i : indices)
+        exponent = std::max(exponent, relativeDifferenceExponent(actual[i], forecast[i], actual[i]));
+    double scaledSum = 0.0;
+    for (std::int32_t i : indices)
+        scaledSum += std::fabs(scaledRelativeDifference(actual[i], forecast[i], actual[i], exponent)) / divisor;
+    return unscaled(scaledSum, exponent);
+}
+
+bool negligibleAgainst(double value, double level)
+{
+    // Both on the level's scale, so that the square neither overflows nor
+    // underflows.
+    const std::int32_t e = binaryExponent(level);
+    const double v = std::ldexp(value, -e);
+    return fitIsExact(v * v, 1, std::ldexp(level, -e));
 }
 
 double meanOfTerms(const double* terms, std::int32_t n)

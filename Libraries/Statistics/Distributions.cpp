@@ -20,6 +20,16 @@ const double kExactTailProbability = 0x1p-20;
 // A beta argument below this is a subnormal or near it: the ratio is then
 // formed from the logarithm of the argument instead.
 const double kTinyArgument = 1e-290;
+// A beta quantile below this, found through the upper tail, is solved
+// again on its own.
+const double kSmallQuantile = 0.0625;
+// Below this the incomplete beta ratio is near the floor where it gives 0.
+const double kRatioFloor = 1e-280;
+// Beyond these degrees of freedom the t distribution is the normal one to
+// the last digit of a double wherever its probabilities are not 0 (they
+// differ by a factor of order 1 + t^4 / df), and Hill's series in 1/df
+// overflow.
+const double kNormalDegrees = 1e100;
 
 double normalCdfWork(double x) {
     const double result = 0.5 * stats_d_erfc(x * -0.7071067811865476);
@@ -80,14 +90,23 @@ double normalInverseWork(double p) {
     return x;
 }
 
-// I_x(a, 1/2) for x below kTinyArgument, given ln x: the leading term
-// x^a / (a B(a, 1/2)) of its series, whose next term is smaller by a factor
-// of order x.
+// I_x(a, 1/2) for x below 1/2, given ln x (x itself may underflow):
+// x^a (1 - x)^(1/2) / (a B(a, 1/2)) times the hypergeometric series
+// F(a + 1/2, 1; a + 1; x) = sum c_k x^k, c_0 = 1, c_k+1 = c_k (a + 1/2 + k) /
+// (a + 1 + k), whose terms fall at least as fast as x^k. Formed in
+// logarithms, so that it holds where the ratio itself lies below the
+// doubles' normal range.
 double betaRatioFromLogarithm(double lnX, double a) {
     const double lnLead = a * lnX;
     // ln a and ln B(a, 1/2) are below 800 in size for any double a.
     if (lnLead < -2000.0) return 0.0;
-    return std::exp(lnLead - std::log(a) - stats_d_log_beta(a, 0.5));
+    const double x = std::exp(lnX);
+    double series = 1.0, term = 1.0;
+    for (int k = 0; k < 200 && term > 1e-17 * series; ++k) {
+        term *= (a + 0.5 + k) / (a + 1.0 + k) * x;
+        series += term;
+    }
+    return std::exp(lnLead + 0.5 * std::log1p(-x) + std::log(series) - std::log(a) - stats_d_log_beta(a, 0.5));
 }
 
 // Two-tailed probability P(|T| > |t|) for Student's t (Hill's algorithm).
@@ -99,9 +118,14 @@ double tTwoTailed(double t, double df) {
         // quotients.
         const double ratio = df / std::fabs(t) / std::fabs(t);
         if (!std::isfinite(df + t2)) x = ratio / (1.0 + ratio);
-        if (x < kTinyArgument)
-            return betaRatioFromLogarithm(std::log(df) - 2.0 * std::log(std::fabs(t)) - std::log1p(ratio), df * 0.5);
-        return stats_d_beta_incomplete(x, df * 0.5, 0.5);
+        const double lnX = std::log(df) - 2.0 * std::log(std::fabs(t)) - std::log1p(ratio);
+        if (x < kTinyArgument) return betaRatioFromLogarithm(lnX, df * 0.5);
+        const double ratioBeta = stats_d_beta_incomplete(x, df * 0.5, 0.5);
+        // Below its own floor (about 1e-292, where it gives 0) the ratio
+        // loses digits: the series in logarithms holds there, so that the
+        // distribution function keeps rising through the switch.
+        if (ratioBeta < kRatioFloor && x < 0.5) return betaRatioFromLogarithm(lnX, df * 0.5);
+        return ratioBeta;
     }
     double y = t2 / df;
     const double b = 1.0 + y;
@@ -165,8 +189,9 @@ double tCdfWork(double t, double df) {
         l_error_post(STATS_TERMINAL, 9042);
         return stats_dmach(6);
     }
-    // Infinite degrees of freedom: the normal distribution, the limit.
-    if (std::isinf(df)) return stats_d_normal_cdf(t);
+    // Infinite (or all but infinite) degrees of freedom: the normal
+    // distribution, the limit.
+    if (df > kNormalDegrees) return stats_d_normal_cdf(t);
     const double t2 = t * t;
     if (t2 < df && df < 20.0 && df != std::floor(df)) {
         // Hill's normal approximation is a series in 1/df: below 20 degrees
@@ -179,6 +204,74 @@ double tCdfWork(double t, double df) {
     }
     const double p = tTwoTailed(t, df);
     return t <= 0.0 ? 0.5 * p : 1.0 - 0.5 * p;
+}
+
+// The damped Newton iteration on ln I_x(aa, bb) = ln pp for the quantile
+// of dbetin: x, or 1 - x when `exchanged` (aa, bb and pp are then the
+// exchanged shapes and 1 - p). p is the caller's probability, for the
+// warning.
+double betaQuantileNewton(double pp, double aa, double bb, double p, bool exchanged) {
+    const double eps = stats_dmach(4);
+    const double s = aa + bb;
+    const double lnBeta = stats_d_log_beta(aa, bb);
+    const double lnP = std::log(pp);
+    const double lnFloor = std::log(stats_dmach(1)) + 10.0;
+    double x = aa / s;
+    // A starting point that underflows lies below the floor of step 6.
+    if (!(x > 0.0) || std::log(x) <= lnFloor) return exchanged ? 1.0 : 0.0;
+    // Far in the lower tail the ratio is its leading term x^a / (a B(a, b))
+    // to within a factor 1 + O(x). From a/(a + b) the steps, each bounded
+    // to a factor of 100, would need more than their limit to get there:
+    // start where the leading term gives p.
+    const double lnLead = (lnP + std::log(aa) + lnBeta) / aa;
+    if (lnLead <= lnFloor) return exchanged ? 1.0 : 0.0;
+    if (lnLead < std::log(0.01 * x)) x = std::exp(lnLead);
+    // A shape bb below the rounding of aa (bb < aa eps / 2) puts the start
+    // at 1, where no step can leave: it starts from the leading term of
+    // the ratio instead where that lies clearly below 1.
+    if (!(x < 1.0) && std::exp(lnLead) < 1.0 - eps) x = std::exp(lnLead);
+    // The root stays bracketed: low below it (I_low < p), high above it.
+    // A step that the bounds limit, or that leaves the bracket, is replaced
+    // by bisection on ln x once both ends are known.
+    double low = 0.0, high = 1.0;
+    double previousDelta = 1.0;
+    for (int step = 0; step < 100; ++step) {
+        // In logarithms, so that p below the ratio's floor is reached too.
+        const double lnI = l_log_beta_ratio(x, aa, bb);
+        double delta;
+        if (lnI > -std::numeric_limits<double>::infinity()) {
+            // I_x = x^a (1-x)^b / (a B(a, b)) times the continued fraction.
+            const double fraction = std::exp(lnI + std::log(aa) + lnBeta - aa * std::log(x) - bb * std::log1p(-x));
+            delta = (lnP - lnI) * fraction * (1.0 - x) / aa;
+        } else {
+            delta = 0.5 / x - 0.5;
+        }
+        if (std::isnan(delta)) break;
+        if (lnI < lnP) low = x;
+        else if (lnI > lnP) high = x;
+        const double bounded = l_dmax(-0.99, l_dmin(delta, 0.5 / x - 0.5));
+        const double next = x * (1.0 + bounded);
+        if (std::fabs(bounded) < eps) return exchanged ? 1.0 - next : next;
+        // The ratio itself is good to a few units in the last place: once
+        // the steps are that small and stop shrinking, x is as good as the
+        // ratio allows.
+        if (std::fabs(bounded) <= 64.0 * eps && std::fabs(bounded) >= std::fabs(previousDelta))
+            return exchanged ? 1.0 - next : next;
+        if (low > 0.0 && high < 1.0 && (bounded != delta || !(next > low && next < high))) {
+            // Bisection on the logarithm between the ends.
+            x = std::sqrt(low) * std::sqrt(high);
+            if (high - low <= 4.0 * eps * low) return exchanged ? 1.0 - x : x;
+            previousDelta = 1.0;
+            continue;
+        }
+        x = next;
+        previousDelta = bounded;
+        if (std::log(x) <= lnFloor) return exchanged ? 1.0 : 0.0;
+    }
+    l_set_real_arg(1, p);
+    l_set_real_arg(2, x);
+    l_error_post(STATS_WARNING, 9047);
+    return exchanged ? 1.0 - x : x;
 }
 
 double dbetinWork(double p, double a, double b) {
@@ -232,65 +325,21 @@ double dbetinWork(double p, double a, double b) {
     }
     // Damped Newton iteration on ln I_x(a, b) = ln p, on the smaller tail.
     const bool exchanged = p > 0.5;
-    const double pp = exchanged ? 1.0 - p : p;
-    const double aa = exchanged ? b : a;
-    const double bb = exchanged ? a : b;
-    const double s = aa + bb;
-    const double lnBeta = stats_d_log_beta(aa, bb);
-    const double lnP = std::log(pp);
-    const double lnFloor = std::log(stats_dmach(1)) + 10.0;
-    double x = aa / s;
-    // A starting point that underflows lies below the floor of step 6.
-    if (!(x > 0.0) || std::log(x) <= lnFloor) return exchanged ? 1.0 : 0.0;
-    // Far in the lower tail the ratio is its leading term x^a / (a B(a, b))
-    // to within a factor 1 + O(x). From a/(a + b) the steps, each bounded
-    // to a factor of 100, would need more than their limit to get there:
-    // start where the leading term gives p.
-    const double lnLead = (lnP + std::log(aa) + lnBeta) / aa;
-    if (lnLead <= lnFloor) return exchanged ? 1.0 : 0.0;
-    if (lnLead < std::log(0.01 * x)) x = std::exp(lnLead);
-    // The root stays bracketed: low below it (I_low < p), high above it.
-    // A step that the bounds limit, or that leaves the bracket, is replaced
-    // by bisection on ln x once both ends are known.
-    double low = 0.0, high = 1.0;
-    double previousDelta = 1.0;
-    for (int step = 0; step < 100; ++step) {
-        // In logarithms, so that p below the ratio's floor is reached too.
-        const double lnI = l_log_beta_ratio(x, aa, bb);
-        double delta;
-        if (lnI > -std::numeric_limits<double>::infinity()) {
-            // I_x = x^a (1-x)^b / (a B(a, b)) times the continued fraction.
-            const double fraction = std::exp(lnI + std::log(aa) + lnBeta - aa * std::log(x) - bb * std::log1p(-x));
-            delta = (lnP - lnI) * fraction * (1.0 - x) / aa;
-        } else {
-            delta = 0.5 / x - 0.5;
-        }
-        if (std::isnan(delta)) break;
-        if (lnI < lnP) low = x;
-        else if (lnI > lnP) high = x;
-        const double bounded = l_dmax(-0.99, l_dmin(delta, 0.5 / x - 0.5));
-        const double next = x * (1.0 + bounded);
-        if (std::fabs(bounded) < eps) return exchanged ? 1.0 - next : next;
-        // The ratio itself is good to a few units in the last place: once
-        // the steps are that small and stop shrinking, x is as good as the
-        // ratio allows.
-        if (std::fabs(bounded) <= 64.0 * eps && std::fabs(bounded) >= std::fabs(previousDelta))
-            return exchanged ? 1.0 - next : next;
-        if (low > 0.0 && high < 1.0 && (bounded != delta || !(next > low && next < high))) {
-            // Bisection on the logarithm between the ends.
-            x = std::sqrt(low) * std::sqrt(high);
-            if (high - low <= 4.0 * eps * low) return exchanged ? 1.0 - x : x;
-            previousDelta = 1.0;
-            continue;
-        }
-        x = next;
-        previousDelta = bounded;
-        if (std::log(x) <= lnFloor) return exchanged ? 1.0 : 0.0;
-    }
-    l_set_real_arg(1, p);
-    l_set_real_arg(2, x);
-    l_error_post(STATS_WARNING, 9047);
-    return exchanged ? 1.0 - x : x;
+    if (!exchanged) return betaQuantileNewton(p, a, b, p, false);
+    const double x = betaQuantileNewton(1.0 - p, b, a, p, true);
+    // Through the upper tail a small quantile keeps only the rounding of
+    // 1 - x (a quantile below eps came out as eps or 0): it is solved on
+    // its own tail, in logarithms, where ln p near 0 is still exact.
+    if (x < kSmallQuantile) return betaQuantileNewton(p, a, b, p, false);
+    return x;
+}
+
+// ln P below which the two-tailed probability P of Student's t with df
+// degrees of freedom has x = df / (df + t^2) below kTinyArgument: the
+// leading term x^a / (a B(a, 1/2)), a = df / 2, at that x.
+double tailLogProbability(double df) {
+    const double a = 0.5 * df;
+    return a * std::log(kTinyArgument) - std::log(a) - stats_d_log_beta(a, 0.5);
 }
 
 double tInverseWork(double p, double df) {
@@ -307,7 +356,7 @@ double tInverseWork(double p, double df) {
         return stats_dmach(6);
     }
     if (0.5 - eps < p && p < 0.5 + eps) return 0.0;
-    if (std::isinf(df)) return stats_d_normal_inverse_cdf(p);  // the normal limit
+    if (df > kNormalDegrees) return stats_d_normal_inverse_cdf(p);  // the normal limit
     const double pp = 2.0 * l_dmin(p, 1.0 - p);
     double t;
     if (std::fabs(df - 2.0) <= eps) {
@@ -317,7 +366,7 @@ double tInverseWork(double p, double df) {
         t = std::isinf(square) ? std::sqrt(2.0 / (2.0 - pp)) / std::sqrt(pp) : std::sqrt(square - 2.0);
     } else if (std::fabs(df - 1.0) <= eps) {
         t = std::cos(kHalfPi7 * pp) / std::sin(kHalfPi7 * pp);
-    } else if (df > 2.0) {
+    } else if (df > 2.0 && std::log(pp) >= tailLogProbability(df)) {
         // Hill's inverse.
         const double a = 1.0 / (df - 0.5);
         const double bb = 48.0 / (a * a);
@@ -340,7 +389,8 @@ double tInverseWork(double p, double df) {
     } else {
         // Far in the tail the ratio I_x(df/2, 1/2) = P is its leading term
         // x^a / (a B(a, 1/2)), a = df/2, and x may lie below the doubles
-        // while t does not: t = sqrt(df (1 - x) / x) from ln x.
+        // while t does not: t = sqrt(df (1 - x) / x) from ln x. Hill's
+        // inverse for df > 2 ends there too: its 1 / y overflows.
         const double a = 0.5 * df;
         const double lnX = (std::log(pp) + std::log(a) + stats_d_log_beta(a, 0.5)) / a;
         if (lnX < std::log(kTinyArgument)) {

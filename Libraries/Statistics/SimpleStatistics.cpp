@@ -16,6 +16,7 @@
 
 #include "Statistics/Distributions.h"
 #include "Statistics/ErrorStack.h"
+#include "Statistics/ExactArithmetic.h"
 #include "Statistics/GeneratorCall.h"
 #include "Statistics/MachineConstants.h"
 #include "Statistics/RoutineScope.h"
@@ -109,6 +110,10 @@ struct Accumulation {
     double count = 0.0;
     double weight = 0.0;
     double mean = 0.0;
+    // What the rounded mean misses of the weighted mean (mean + meanLow
+    // exactly): nearly equal values merged row by row keep the digits of
+    // their spread.
+    double meanLow = 0.0;
     double s2 = 0.0, s3 = 0.0, s4 = 0.0;
     double lo = std::numeric_limits<double>::quiet_NaN();
     double hi = std::numeric_limits<double>::quiet_NaN();
@@ -117,8 +122,10 @@ struct Accumulation {
 
 // Between the calls of a stream the accumulation of variable j is kept in
 // its own column of stat: mean, S2, S3, S4, total weight, minimum, maximum
-// in rows 1 to 7, the scale in row 9 and the count in row 10.
-const int kKeptRows[] = {1, 2, 3, 4, 5, 6, 7, 9, 10};
+// in rows 1 to 7, the scale in row 9, the count in row 10 and the mean's
+// low part in row 11 (the last call writes the statistics over them).
+const int kKeptRows[] = {1, 2, 3, 4, 5, 6, 7, 9, 10, 11};
+const int kKeptCount = 10;
 
 // The exponent of the power of two that brings `largest` below 1 (0 for 0
 // and for a value that is not finite).
@@ -145,14 +152,14 @@ double& statAt(double* stat, std::int32_t ldstat, int row, std::int32_t j) {
 
 Accumulation loadAccumulation(double* stat, std::int32_t ldstat, std::int32_t j) {
     Accumulation a;
-    double* fields[] = {&a.mean, &a.s2, &a.s3, &a.s4, &a.weight, &a.lo, &a.hi, &a.scale, &a.count};
-    for (int k = 0; k < 9; ++k) *fields[k] = statAt(stat, ldstat, kKeptRows[k], j);
+    double* fields[] = {&a.mean, &a.s2, &a.s3, &a.s4, &a.weight, &a.lo, &a.hi, &a.scale, &a.count, &a.meanLow};
+    for (int k = 0; k < kKeptCount; ++k) *fields[k] = statAt(stat, ldstat, kKeptRows[k], j);
     return a;
 }
 
 void keepAccumulation(const Accumulation& a, double* stat, std::int32_t ldstat, std::int32_t j) {
-    const double fields[] = {a.mean, a.s2, a.s3, a.s4, a.weight, a.lo, a.hi, a.scale, a.count};
-    for (int k = 0; k < 9; ++k) statAt(stat, ldstat, kKeptRows[k], j) = fields[k];
+    const double fields[] = {a.mean, a.s2, a.s3, a.s4, a.weight, a.lo, a.hi, a.scale, a.count, a.meanLow};
+    for (int k = 0; k < kKeptCount; ++k) statAt(stat, ldstat, kKeptRows[k], j) = fields[k];
 }
 
 // The weighted mean moved towards v by the share r of its weight; the
@@ -160,6 +167,23 @@ void keepAccumulation(const Accumulation& a, double* stat, std::int32_t ldstat, 
 double movedMean(double mean, double v, double r) {
     const double d = v - mean;
     return std::isfinite(d) || !std::isfinite(v) || !std::isfinite(mean) ? mean + d * r : mean * (1.0 - r) + v * r;
+}
+
+// The difference of the two-part means b - a on the scale 2^-e.
+double meanDifference(const Accumulation& b, const Accumulation& a, int e) {
+    return (std::ldexp(b.mean, -e) - std::ldexp(a.mean, -e)) + (std::ldexp(b.meanLow, -e) - std::ldexp(a.meanLow, -e));
+}
+
+// Moves a's two-part mean by d 2^e, d r of the way towards b's (d on the
+// scale 2^-e); where the move overflows, the plain weighted mean of the two.
+void moveMean(Accumulation& a, const Accumulation& b, double d, double r, int e) {
+    const double shift = std::ldexp(d * r, e);
+    if (!std::isfinite(shift) || !std::isfinite(a.mean)) {
+        a.mean = movedMean(a.mean, b.mean, r);
+        a.meanLow = 0.0;
+        return;
+    }
+    statsexact::twoSum(a.mean, a.meanLow + shift, &a.mean, &a.meanLow);
 }
 
 // Merges the accumulation b into a (Chan, Golub and LeVeque's pairwise
@@ -187,13 +211,13 @@ void merge(Accumulation& a, const Accumulation& b) {
     rescale(bs, scale);
     const int e = static_cast<int>(scale);
     const double wa = a.weight, wb = b.weight, w = wa + wb;
-    const double d = std::ldexp(b.mean, -e) - std::ldexp(a.mean, -e);
+    const double d = meanDifference(b, a, e);
     const double ra = wa / w, rb = wb / w;
     const double s2 = a.s2 + bs.s2 + d * d * wa * rb;
     const double s3 = a.s3 + bs.s3 + d * d * d * wa * rb * (ra - rb) + 3.0 * d * (ra * bs.s2 - rb * a.s2);
     const double s4 = a.s4 + bs.s4 + d * d * d * d * wa * rb * (ra * ra - ra * rb + rb * rb) +
                       6.0 * d * d * (ra * ra * bs.s2 + rb * rb * a.s2) + 4.0 * d * (ra * bs.s3 - rb * a.s3);
-    a.mean = movedMean(a.mean, b.mean, rb);
+    moveMean(a, b, d, rb, e);
     a.weight = w;
     a.s2 = s2;
     a.s3 = s3;
@@ -226,14 +250,13 @@ void removeFrom(Accumulation& a, const Accumulation& b) {
     rescale(a, scale);
     rescale(bs, scale);
     const int e = static_cast<int>(scale);
-    const double mean = movedMean(a.mean, b.mean, -wb / wr);
-    const double d = std::ldexp(b.mean, -e) - std::ldexp(mean, -e);
+    moveMean(a, b, meanDifference(b, a, e), -wb / wr, e);
+    const double d = meanDifference(b, a, e);
     const double rr = wr / w, rb = wb / w;
     const double s2 = a.s2 - bs.s2 - d * d * wr * rb;
     const double s3 = a.s3 - bs.s3 - d * d * d * wr * rb * (rr - rb) - 3.0 * d * (rr * bs.s2 - rb * s2);
     const double s4 = a.s4 - bs.s4 - d * d * d * d * wr * rb * (rr * rr - rr * rb + rb * rb) -
                       6.0 * d * d * (rr * rr * bs.s2 + rb * rb * s2) - 4.0 * d * (rr * bs.s3 - rb * s3);
-    a.mean = mean;
     a.weight = wr;
     a.s2 = s2;
     a.s3 = s3;
@@ -295,16 +318,34 @@ Accumulation accumulateColumn(const Block& b, std::int32_t c) {
     }
     const int e = scaleOf(l_dmax(std::fabs(a.lo), std::fabs(a.hi)));
     a.scale = e;
+    // The weighted mean of the deviations from the running mean: what its
+    // rounding missed. The power sums are about the mean so corrected, so
+    // that nearly equal values keep the digits of their spread.
+    const double scaledMean = std::ldexp(a.mean, -e);
+    double drift = 0.0;
+    for (std::int32_t i = 0; i < b.rows; ++i) {
+        const double fw = b.used(i, c) ? b.frequency(i) * b.weight(i) : 0.0;
+        if (fw > 0.0) drift += fw * (std::ldexp(b.at(i, c), -e) - scaledMean);
+    }
+    const double correction = a.weight > 0.0 ? drift / a.weight : 0.0;
     for (std::int32_t i = 0; i < b.rows; ++i) {
         if (!b.used(i, c)) continue;
         const double fw = b.frequency(i) * b.weight(i);
         if (!(fw > 0.0)) continue;
-        const double d = std::ldexp(b.at(i, c), -e) - std::ldexp(a.mean, -e);
+        const double d = (std::ldexp(b.at(i, c), -e) - scaledMean) - correction;
         a.s2 += fw * d * d;
         a.s3 += fw * d * d * d;
         a.s4 += fw * d * d * d * d;
     }
+    if (std::isfinite(correction)) statsexact::twoSum(a.mean, std::ldexp(correction, e), &a.mean, &a.meanLow);
     return a;
+}
+
+// v f / q, the product formed first as it always was; where it passes the
+// largest double, v / q first.
+double scaledRatio(double v, double f, double q) {
+    const double ratio = v * f / q;
+    return std::isfinite(ratio) ? ratio : v / q * f;
 }
 
 // The fourteen statistics of one variable from its accumulation.
@@ -313,6 +354,15 @@ void finish(const Accumulation& acc, double conprm, double conprv, double* stat,
     const double nan = stats_dmach(6);
     const double eps = stats_dmach(4);
     auto put = [&](int row, double v) { statAt(stat, ldstat, row, j) = v; };
+    // A pair of limits that a double cannot hold is not given.
+    auto putLimits = [&](int row, double lower, double upper) {
+        if (std::isfinite(lower) && std::isfinite(upper)) {
+            put(row, lower);
+            put(row + 1, upper);
+        } else {
+            warn(11069);
+        }
+    };
     for (int r = 1; r <= 14; ++r) put(r, nan);
     const double count = acc.count;
     put(10, count);
@@ -385,9 +435,11 @@ void finish(const Accumulation& acc, double conprm, double conprv, double* stat,
             if (l_error_type_at(1) >= STATS_WARNING || std::isnan(t)) {
                 warn(11080);
             } else {
-                const double half = t * sd / std::sqrt(count);
-                put(11, mean - half);
-                put(12, mean + half);
+                double half = t * sd / std::sqrt(count);
+                // t sd can pass the largest double where the half-width
+                // does not: the deviation is divided first then.
+                if (!std::isfinite(half)) half = t * (sd / std::sqrt(count));
+                putLimits(11, mean - half, mean + half);
             }
         }
     }
@@ -403,8 +455,7 @@ void finish(const Accumulation& acc, double conprm, double conprv, double* stat,
             if (std::isnan(qHigh) || std::isnan(qLow)) {
                 warn(11082);
             } else {
-                put(13, variance * (count - 1.0) / qHigh);
-                put(14, variance * (count - 1.0) / qLow);
+                putLimits(13, scaledRatio(variance, count - 1.0, qHigh), scaledRatio(variance, count - 1.0, qLow));
             }
         }
     }

@@ -765,14 +765,15 @@ TEST(BoxJenkinsIdentification, ConstantRangesHaveNoCorrelation)
         SeriesComputeAutoCorrelation functor(QD_LAST, QD_ALL, 1);
         EXPECT_EQ(functor.compute(s), 0.0) << c;
     }
-    // Values that differ from each other only in their last bits are within
-    // the rounding of their mean: no correlation either.
+    // Values that differ from each other only in their last bits still
+    // differ: their correlation is that of the pattern (exact rationals,
+    // make_level_free_reference.py, "lastPlace1e20").
     std::vector<double> nearly(101, 1e20);
     for (std::size_t i = 0; i < nearly.size(); i += 3)
         nearly[i] = std::nextafter(1e20, 2e20);
     Series s;
     fillSeries(s, nearly);
-    EXPECT_EQ(autocorrelation(s, QD_LAST, QD_ALL, 1, -1.0), 0.0);
+    EXPECT_NEAR(autocorrelation(s, QD_LAST, QD_ALL, 1, -1.0), -0.4975616964681543, 1e-13);
     // The same pattern on a spread well above the rounding keeps its
     // correlation (lag 3 repeats the pattern exactly).
     std::vector<double> spread(101, 1e20);

@@ -21,6 +21,9 @@ import mpmath
 mpmath.mp.dps = 60
 HERE = os.path.dirname(os.path.abspath(__file__))
 LARGEST = Fr(2) ** 1023 * (2 - Fr(1, 2 ** 52))
+# The rounding an exact fit may leave, relative to the data's largest
+# magnitude: 16 units of 2^-52.
+EXACT_FIT = Fr(16, 2 ** 52)
 
 
 def exact(xs):
@@ -104,23 +107,29 @@ def statistics(values, fits):
     out["standardDeviationError"] = sqrt(sse / (n - 1))
     out["meanError"] = sum(e, Fr(0)) / n
     out["meanAbsoluteError"] = sum((abs(x) for x in e), Fr(0)) / n
-    # MAPE: actual values within 1e-12 of zero are skipped.
-    terms = [abs((a - b) / a) for a, b in zip(values, f) if abs(a) > Fr(1e-12)]
+    # A value is zero against its data when it is no larger than the
+    # rounding an exact fit may leave at their largest magnitude: 16 eps
+    # times that magnitude (eps = 2^-52). MAPE skips such actual values.
+    def negligible(x, level):
+        return abs(x) <= EXACT_FIT * level
+    terms = [abs((a - b) / a) for a, b in zip(values, f) if not negligible(a, largest)]
     out["meanAbsolutePercentageError"] = sum(terms, Fr(0)) / len(terms) if terms else Fr(0)
-    # Theil over the pairs (i, i + 1), i = 0 .. n - 2; bases within 1e-6 of
-    # zero are skipped; D below 1e-6 gives 0. Every observation from 1 on
-    # has a fitted value here.
+    # Theil over the pairs (i, i + 1), i = 0 .. n - 2; bases zero against
+    # the values are skipped; no relative change at all (D = 0) gives 0.
+    # Every observation from 1 on has a fitted value here.
     D = sum((((values[i + 1] - values[i]) / values[i]) ** 2 for i in range(n - 1)
-             if abs(values[i]) > Fr(1e-6)), Fr(0))
-    if D < Fr(1e-6):
+             if not negligible(values[i], largest)), Fr(0))
+    if D == 0:
         out["theil"] = Fr(0)
     else:
         N = sum((((f[i + 1] - values[i + 1]) / values[i]) ** 2 for i in range(n - 1)
-                 if abs(values[i]) > Fr(1e-6)), Fr(0))
+                 if not negligible(values[i], largest)), Fr(0))
         out["theil"] = sqrt(N / D)
-    # Durbin-Watson at offset 1: 0 when the sum of squared errors is below
-    # 1e-6.
-    if sse < Fr(1e-6):
+    # Durbin-Watson at offset 1: 0 for an exact fit, errors whose root mean
+    # square is no larger than that rounding at the largest magnitude of the
+    # values and fitted values.
+    level = max(largest, max(abs(x) for x in f))
+    if sse <= (EXACT_FIT * level) ** 2 * n:
         out["durbinWatson"] = Fr(0)
     else:
         P = sum(((e[i] - e[i - 1]) ** 2 for i in range(1, n)), Fr(0))

@@ -18,6 +18,7 @@
 namespace {
 #include "simple_statistics_reference.inc"
 #include "simple_statistics_scale_reference.inc"
+#include "simple_statistics_level_reference.inc"
 }
 
 TEST(SimpleStatistics, MatchesTheReference) {
@@ -285,6 +286,51 @@ TEST(SimpleStatistics, MomentsAtEveryScale) {
                 }
                 // A variance below the normal range is held to its last place.
                 EXPECT_NEAR(c.rows[row], out[row], 1e-13 * std::fabs(c.rows[row]) + 1e-322) << "row " << row + 1;
+            }
+        }
+    }
+}
+
+// Nearly equal values keep the digits of their spread: the power sums are
+// about the mean corrected by the deviations' own mean (at a relative
+// spread of 1e-13 the skewness was off by 0.9 percent), and streamed a row
+// at a time the merged means keep the part below their rounding.
+TEST(SimpleStatistics, NearlyConstantValuesKeepTheirMoments) {
+    CapturedErrorStream quiet;
+    std::vector<double> ones(60, 1.0);
+    for (int streamed = 0; streamed < 2; ++streamed) {
+        SCOPED_TRACE(streamed ? "streamed" : "in one call");
+        double out[14];
+        const double* r = streamed ? stats_d_simple_statistics(60, 1, kNearlyConstant, STATS_OPT_FREQUENCIES, ones.data(),
+                                                               STATS_OPT_RETURN_USER, out, 0)
+                                   : stats_d_simple_statistics(60, 1, kNearlyConstant, STATS_OPT_RETURN_USER, out, 0);
+        ASSERT_EQ(out, r);
+        EXPECT_EQ(kNearlyConstantRows[0], out[0]);
+        for (int row = 1; row < 5; ++row)
+            EXPECT_NEAR(kNearlyConstantRows[row], out[row], 1e-12 * std::fabs(kNearlyConstantRows[row]))
+                << "row " << row + 1;
+    }
+}
+
+// Confidence limits that a double holds are given although t times the
+// deviation, or the variance times its degrees of freedom, is beyond the
+// largest double; limits it cannot hold are NaN with a warning, never
+// +-Inf.
+TEST(SimpleStatistics, ConfidenceLimitsWhoseIntermediatesOverflow) {
+    for (const LimitCase& c : kLimitCases) {
+        SCOPED_TRACE(c.name);
+        double x[60];
+        for (int i = 0; i < 60; ++i) x[i] = i % 2 == 0 ? c.level : -c.level;
+        double out[14];
+        CapturedErrorStream quiet;
+        ASSERT_EQ(out, stats_d_simple_statistics(60, 1, x, STATS_OPT_RETURN_USER, out, 0));
+        for (int k = 0; k < 4; ++k) {
+            const double got = out[10 + k];
+            if (std::isnan(c.rows[k])) {
+                EXPECT_TRUE(std::isnan(got)) << "row " << 11 + k << ": " << got;
+            } else {
+                // Through the library's quantiles: 1e-7 relative.
+                EXPECT_NEAR(c.rows[k], got, 1e-7 * std::fabs(c.rows[k])) << "row " << 11 + k;
             }
         }
     }
