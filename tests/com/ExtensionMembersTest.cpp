@@ -845,8 +845,8 @@ TEST_F(ExtensionMembersTest, ArgumentsThatWouldStoreNonFiniteValuesAreRefused)
          [](ISeriesXEx1* e, double v) { return e->CalculateSeviceLevelEx(-2, -1, 2.0, v, XCalcLevel(2), 1, 0); },
          [](IMatrixXEx1* e, double v) { return e->CalculateServiceLevelEx(-2, -1, 2.0, v, XCalcLevel(3), 1, 0); }},
         {"stock, observation level", {nan}, 2.0,
-         [](ISeriesXEx1* e, double v) { return e->CalculateServiceLevelEx(-2, -1, 2.0, v, XCalcLevel(1), 2, 0); },
-         [](IMatrixXEx1* e, double v) { return e->CalculateSeviceLevelEx(-2, -1, 2.0, v, XCalcLevel(1), 2, 0); }},
+         [](ISeriesXEx1* e, double v) { return e->CalculateSeviceLevelEx(-2, -1, 2.0, v, XCalcLevel(1), 2, 0); },
+         [](IMatrixXEx1* e, double v) { return e->CalculateServiceLevelEx(-2, -1, 2.0, v, XCalcLevel(1), 2, 0); }},
     };
     const std::vector<double> data = {3.0, 5.0, 4.0, 6.0, 5.0, 7.0, 6.0, 8.0};
     // What a refused call must leave as it was: the observations with their
@@ -879,17 +879,17 @@ TEST_F(ExtensionMembersTest, ArgumentsThatWouldStoreNonFiniteValuesAreRefused)
                 Ref<IMatrixX> m;
                 Ref<IMatrixXEx1> mex;
                 Ref<ISeriesX> inMatrix;
-                ASSERT_EQ(S_OK, s->ForecastExponentialSmoothing(-2, 0.5, 2));
+                ASSERT_EQ(S_OK, s->ForecastExponentialSmoothing(0, 0.5, 2));
                 if (level) {
                     create(CLSID_MatrixX, IID_IMatrixX, m);
                     for (LONG k = 0; k < 2; ++k)
                         for (double v : data) ASSERT_EQ(S_OK, m->AddObservation(k, v * (k + 1), nullptr, 1));
                     ASSERT_EQ(S_OK, m->get_Extension1(mex.put()));
                     ASSERT_EQ(S_OK, m->get_Series(1, inMatrix.put()));
-                    ASSERT_EQ(S_OK, inMatrix->ForecastExponentialSmoothing(-2, 0.5, 0));
+                    ASSERT_EQ(S_OK, inMatrix->ForecastExponentialSmoothing(0, 0.5, 0));
                     Ref<ISeriesX> first;
                     ASSERT_EQ(S_OK, m->get_Series(0, first.put()));
-                    ASSERT_EQ(S_OK, first->ForecastExponentialSmoothing(-2, 0.5, 0));
+                    ASSERT_EQ(S_OK, first->ForecastExponentialSmoothing(0, 0.5, 0));
                 }
                 ISeriesX* watched = level ? inMatrix.get() : s.get();
                 const std::vector<double> before = state(watched);
