@@ -24,6 +24,10 @@ namespace {
 const std::int32_t observationPlaces = 64;
 const std::int32_t lastObservationType = 36; // QD_LAGGED_FORECAST
 const USHORT kindFlags = FADF_BSTR | FADF_UNKNOWN | FADF_DISPATCH | FADF_VARIANT | FADF_RECORD;
+// The features of an array that its owner keeps at its size and in its own
+// storage (a language runtime's fixed array, one on a stack or inside a
+// structure): it may be filled, never destroyed or replaced.
+const USHORT keptFlags = FADF_AUTO | FADF_STATIC | FADF_EMBEDDED | FADF_FIXEDSIZE;
 
 // The data of an array, locked for the life of the holder.
 class DataLock {
@@ -258,6 +262,7 @@ OutputArray::OutputArray(VARIANT* target, VARTYPE element, bool outOnly, const S
         if (at->pparray == nullptr) site.fail(family);
         mode_ = InVariable;
         slot_ = at->pparray;
+        slotReferenced_ = true;
     } else if (variable && cellsKnown && (vt & ~VT_TYPEMASK) == VT_ARRAY) {
         mode_ = InVariable;
         slot_ = &at->parray;
@@ -300,16 +305,19 @@ void OutputArray::check(std::int32_t dims, std::uint32_t count1, std::uint32_t c
     }
     // The old array of the caller's variable behind an [out] argument is
     // only what the variable held before: it is replaced. An [in, out]
-    // argument and a typed reference must have the shape.
-    if (!(outOnly_ && mode_ != Typed)) site_.fail(family_);
+    // argument and a reference to the caller's own array pointer (typed or
+    // of Variant cells) must have the shape: the array behind a reference
+    // is the caller's to keep.
+    if (!(outOnly_ && mode_ == InVariable && !slotReferenced_)) site_.fail(family_);
     checkReplaceable();
 }
 
 // The array the variable holds now, when the transfer replaces it, must be
-// one the transfer can destroy: a locked one (a script's For Each over the
-// variable holds a lock) cannot, so the call fails before anything changes,
-// with the family's code when it has dimensions (an array of another shape)
-// and 999 otherwise.
+// one the transfer can destroy: one its owner keeps at its size or in its
+// own storage cannot, and the call fails with the family's code before
+// anything changes; nor can a locked one (a script's For Each over the
+// variable holds a lock), which fails with the family's code when it has
+// dimensions (an array of another shape) and 999 otherwise.
 void OutputArray::checkReplaceable() const
 {
     SAFEARRAY* old = nullptr;
@@ -317,7 +325,9 @@ void OutputArray::checkReplaceable() const
         old = *slot_;
     else if ((!outOnly_ || referenced_) && (variable_->vt & (VT_ARRAY | VT_BYREF)) == VT_ARRAY)
         old = variable_->parray;
-    if (old == nullptr || old->cLocks == 0) return;
+    if (old == nullptr) return;
+    if ((old->fFeatures & keptFlags) != 0) site_.fail(family_);
+    if (old->cLocks == 0) return;
     site_.fail(old->cDims > 0 ? family_ : ErrorCode::Unexpected);
 }
 

@@ -108,6 +108,7 @@ private:
     qd::ErrorCode family_;
     Mode mode_ = Fresh;
     SAFEARRAY** slot_ = nullptr; // where the caller's array is kept (not Fresh)
+    bool slotReferenced_ = false; // slot_ is the caller's own array pointer, reached through a reference
     VARTYPE cells_ = VT_VARIANT; // the cell type of the array filled or made
     SAFEARRAY* existing_ = nullptr;
     bool inPlace_ = false;

@@ -105,8 +105,12 @@ public:
 
     // ---- removing results and values ----
     void removeAllCalculations();
+    // A bound in force becomes the forecast of every place it limits: one
+    // that is not finite is refused (3004) before anything changes, also
+    // on an empty series.
     void rangeForecast(bool checkHistory, bool changeForecastPeriodOnly, bool useCeiling, double ceiling,
                        bool useFloor, double floor);
+    static void checkRangeBounds(bool useCeiling, double ceiling, bool useFloor, double floor);
     void removeMissingValues(std::int32_t observationNumber, std::int32_t numHistoricalValues, double lower,
                              double upper);
     void removeObservationAt(std::int32_t i)

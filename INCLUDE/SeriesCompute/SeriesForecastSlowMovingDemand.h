@@ -53,6 +53,11 @@ public:
     // Builds the base forecasting method for the series and runs it.
     void createForecastMethod(Series& series, std::int32_t observationNumber, std::int32_t numPeriods);
 
+    // The most simulations of one computation: the sums of more, at 8 bytes
+    // each, would not fit the largest block a 32-bit size can describe.
+    // Larger counts are refused (code 3) on every architecture alike.
+    static constexpr std::int32_t kMaxSimulations = static_cast<std::int32_t>((0xFFFFFFFFull - 64u) / 8u);
+
     // Repeatable runs (tests): the generator's state.
     void setRandomState(std::uint32_t state) { randomState_ = state; }
     std::uint32_t randomState() const { return randomState_; }
@@ -94,7 +99,8 @@ private:
     void fillHistory(const Series& series);
     void setEventFlags();
     void storeAverageBase(Series& series, std::int32_t first, std::int32_t last);
-    double percentilePoint() const;
+    double percentilePoint();
+    double levelOfSums();
     std::int32_t drawPeriod(std::int32_t j, bool withoutReplacement, std::vector<bool>& drawn,
                             std::vector<std::int32_t>& remaining);
     void forecastLeadTime(const Series& series);
@@ -112,8 +118,7 @@ private:
     };
 
     Matrix workMatrix_;
-    Series sampleSeries_;
-    std::vector<double> sortedSums_;  // ascending
+    std::vector<double> sums_;  // the lead-time demand of every simulation run so far
     std::uint32_t randomState_;
     std::int32_t seasonLength_ = 0;  // the classes of the seasonal type, for this series
     std::vector<std::int32_t> historyClasses_;  // the class of each history period

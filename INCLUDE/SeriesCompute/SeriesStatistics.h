@@ -38,6 +38,13 @@ double checkedMean(Series& series, std::int32_t last, std::int32_t count);
 // or one that would read outside the series, still fails with the range
 // codes).
 double meanOfValues(Series& series, std::int32_t last, std::int32_t count);
+// The routines behind the mean, the sum of squared deviations and the
+// standard deviation, over `count` values of a plain array from `first`:
+// bit for bit what the series routines give for a series holding them
+// (count at least 1, and at least 2 for the deviation).
+double meanOfArray(const double* values, std::int32_t first, std::int32_t count);
+double sumSquaredDeviationOfArray(const double* values, std::int32_t first, std::int32_t count, double mean);
+double standardDeviationOfArray(const double* values, std::int32_t first, std::int32_t count);
 
 // Error measures (they read the fitted values).
 double sumSquaredError(Series& series, std::int32_t last, std::int32_t count);

@@ -175,6 +175,7 @@ void Matrix::removeAllObservationsAt(std::int32_t i)
 void Matrix::rangeForecast(bool checkHistory, bool changeForecastPeriodOnly, bool useCeiling, double ceiling,
                            bool useFloor, double floor)
 {
+    Series::checkRangeBounds(useCeiling, ceiling, useFloor, floor);
     const std::int32_t n = numSeries();
     for (std::int32_t j = 0; j < n; ++j)
         series(j).rangeForecast(checkHistory, changeForecastPeriodOnly, useCeiling, ceiling, useFloor, floor);

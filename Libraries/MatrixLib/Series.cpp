@@ -364,9 +364,18 @@ void Series::removeAllCalculations()
     seasonalLength = 0;
 }
 
+void Series::checkRangeBounds(bool useCeiling, double ceiling, bool useFloor, double floor)
+{
+    if (useCeiling)
+        requireFiniteValue(ceiling, QD_SOURCE_PATH, __LINE__);
+    if (useFloor)
+        requireFiniteValue(floor, QD_SOURCE_PATH, __LINE__);
+}
+
 void Series::rangeForecast(bool checkHistory, bool changeForecastPeriodOnly, bool useCeiling, double ceiling,
                            bool useFloor, double floor)
 {
+    checkRangeBounds(useCeiling, ceiling, useFloor, floor);
     if ((!useCeiling && !useFloor) || numObservations() == 0)
         return;
     const std::int32_t h = numObservationsByOriginType(QD_SUPPLIED);

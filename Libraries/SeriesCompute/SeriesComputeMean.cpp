@@ -6,38 +6,43 @@
 
 namespace qd {
 
+double meanOfArray(const double* a, std::int32_t first, std::int32_t count)
+{
+    const std::int32_t last = first + count - 1;
+    double sum = 0.0;
+    for (std::int32_t i = first; i <= last; ++i)
+        sum += a[i];
+    const double result = sum / count;
+    double drift = 0.0;
+    double spread = 0.0;
+    if (std::isfinite(result)) {
+        for (std::int32_t i = first; i <= last; ++i) {
+            const double d = a[i] - result;
+            drift += d;
+            spread += std::fabs(d);
+        }
+    }
+    if (!std::isfinite(result) || !std::isfinite(spread)) {
+        // The sum or the deviations overflowed: the mean of the scaled
+        // values, scaled back.
+        const ScaledDeviations scaled(a, first, count);
+        return unscaled(scaled.mean + scaled.correction, scaled.exponent);
+    }
+    // A rounded sum of nearly equal values can miss their mean by more
+    // than rounding (n equal values need not give that value): the
+    // deviations' mean puts it back.
+    if (deviationsDrift(drift, spread))
+        return result + drift / count;
+    return result;
+}
+
 double meanOfValues(Series& series, std::int32_t last, std::int32_t count)
 {
     // Callers check the range first; a range that would read outside the
     // series, or an empty one (no mean), is refused all the same.
     const CacheRule rule{QD_MEAN, StatisticInputs::VALUES, 1};
     return cachedStatistic(series, last, count, rule, [&](StatisticRange range) -> StatisticValue {
-        const double* a = series.values(0);
-        double sum = 0.0;
-        for (std::int32_t i = range.first(); i <= range.last; ++i)
-            sum += a[i];
-        const double result = sum / range.count;
-        double drift = 0.0;
-        double spread = 0.0;
-        if (std::isfinite(result)) {
-            for (std::int32_t i = range.first(); i <= range.last; ++i) {
-                const double d = a[i] - result;
-                drift += d;
-                spread += std::fabs(d);
-            }
-        }
-        if (!std::isfinite(result) || !std::isfinite(spread)) {
-            // The sum or the deviations overflowed: the mean of the scaled
-            // values, scaled back.
-            const ScaledDeviations scaled(a, range.first(), range.count);
-            return unscaled(scaled.mean + scaled.correction, scaled.exponent);
-        }
-        // A rounded sum of nearly equal values can miss their mean by more
-        // than rounding (n equal values need not give that value): the
-        // deviations' mean puts it back.
-        if (deviationsDrift(drift, spread))
-            return result + drift / range.count;
-        return result;
+        return meanOfArray(series.values(0), range.first(), range.count);
     });
 }
 

@@ -7,6 +7,7 @@
 #include "Matrix/MVRBaseException.h"
 #include "Matrix/QuantityTypes.h"
 #include "Matrix/SeriesOpApplySeriesForecast.h"
+#include "Matrix/StoredValueCheck.h"
 #include "SeriesCompute/SeriesComputeTValue.h"
 #include "SeriesCompute/SeriesForecastSelvane.h"
 #include "SeriesCompute/SeriesStatistics.h"
@@ -53,6 +54,10 @@ double safetyStockValue(Series& series, std::int32_t last, std::int32_t count, d
     checkSeriesRange(series, last, count, 2);
     if (mode == 1 && !(value >= 0.5 && value < 1.0))
         qdThrow(QD_SOURCE_PATH, 73, ErrorCode::IllegalConfidenceLevel);
+    // A stock that is not a number would pass every comparison below and
+    // be stored as the service level.
+    if (mode == 2)
+        requireFiniteValue(value, QD_SOURCE_PATH, __LINE__);
     if (!(leadTime >= 0.0) || !std::isfinite(leadTime) || (includeFValues && leadTime == 0.0))
         qdThrow(QD_SOURCE_PATH, 77, ErrorCode::IllegalLeadTime);
     std::int32_t periods = calcPeriods;
@@ -111,6 +116,9 @@ double safetyStockValue(Series& series, std::int32_t last, std::int32_t count, d
             else
                 result = computeTProbability(margin / sigma, kNormalDegreesOfFreedom, true);
         }
+        // A stock beyond a double (a deviation or demand near its end) is
+        // not stored.
+        requireFiniteValue(result, QD_SOURCE_PATH, __LINE__);
         if (cl == kObservationLevel) {
             if (t >= n) {
                 series.addObservation(forecast(t), QD_COMPUTED, FdCString());

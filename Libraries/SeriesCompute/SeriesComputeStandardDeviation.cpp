@@ -24,6 +24,12 @@ double standardDeviation(Series& series, std::int32_t last, std::int32_t count)
     });
 }
 
+double standardDeviationOfArray(const double* a, std::int32_t first, std::int32_t count)
+{
+    const double ssd = sumSquaredDeviationOfArray(a, first, count, meanOfArray(a, first, count));
+    return finiteResult(rootSquaredDeviationsOver(a, first, count, ssd, count - 1), QD_SOURCE_PATH, __LINE__);
+}
+
 double SeriesComputeStandardDeviation::compute(Series& series)
 {
     return standardDeviation(series, last, count);

@@ -14,26 +14,31 @@ const char* const QD_SOURCE_PATH = "Libraries\\SeriesCompute\\SeriesComputeSumSq
 // squares may have lost digits below the normal range, or where the mean
 // drifted from the values (+Inf when a double cannot hold the sum: the
 // ratios built on it rescale then).
+double sumSquaredDeviationOfArray(const double* a, std::int32_t first, std::int32_t count, double m)
+{
+    const std::int32_t last = first + count - 1;
+    double sum = 0.0;
+    double drift = 0.0;
+    double spread = 0.0;
+    for (std::int32_t i = first; i <= last; ++i) {
+        const double d = a[i] - m;
+        sum += d * d;
+        drift += d;
+        spread += std::fabs(d);
+    }
+    if (squareSumNeedsCare(sum) || deviationsDrift(drift, spread)) {
+        const ScaledDeviations scaled(a, first, count);
+        return unscaled(scaled.powerSum(2), 2 * scaled.exponent);
+    }
+    return sum;
+}
+
 double sumSquaredDeviation(Series& series, std::int32_t last, std::int32_t count)
 {
     const CacheRule rule{QD_SUM_SQUARED_DEVIATION, StatisticInputs::VALUES, 1};
     return cachedStatistic(series, last, count, rule, [&](StatisticRange range) -> StatisticValue {
         const double m = meanOfValues(series, range.last, range.count);
-        const double* a = series.values(0);
-        double sum = 0.0;
-        double drift = 0.0;
-        double spread = 0.0;
-        for (std::int32_t i = range.first(); i <= range.last; ++i) {
-            const double d = a[i] - m;
-            sum += d * d;
-            drift += d;
-            spread += std::fabs(d);
-        }
-        if (squareSumNeedsCare(sum) || deviationsDrift(drift, spread)) {
-            const ScaledDeviations scaled(a, range.first(), range.count);
-            return unscaled(scaled.powerSum(2), 2 * scaled.exponent);
-        }
-        return sum;
+        return sumSquaredDeviationOfArray(series.values(0), range.first(), range.count, m);
     });
 }
 

@@ -2,8 +2,13 @@
 #include <vector>
 
 #include "SeriesCompute/FitCriteria.h"
+#include "SeriesCompute/SharedRoutines.h"
 
 namespace qd {
+
+namespace {
+const char* const QD_SOURCE_PATH = "Libraries\\SeriesCompute\\SeriesComputeTrackingSignal";
+}  // namespace
 
 double computeTrackingSignal(Series& series, std::int32_t last, std::int32_t count, std::int32_t TSType,
                              double TSSmoothingWeight)
@@ -36,7 +41,9 @@ double computeTrackingSignal(Series& series, std::int32_t last, std::int32_t cou
     // Errors within rounding of the values' magnitude (an exact fit) give 0.
     if (!(a > kExactFitFraction * largestMagnitude(series, last, count)))
         return 0.0;
-    return e / a;
+    // An unvalidated weight far outside 0 .. 1 can carry the smoothed
+    // errors beyond a double; such a signal is not stored.
+    return finiteResult(e / a, QD_SOURCE_PATH, __LINE__);
 }
 
 double SeriesComputeTrackingSignal::compute(Series& series)

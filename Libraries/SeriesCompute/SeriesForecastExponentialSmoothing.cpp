@@ -6,6 +6,7 @@
 
 #include "Matrix/MVRBaseException.h"
 #include "Matrix/QuantityTypes.h"
+#include "Matrix/StoredValueCheck.h"
 #include "SeriesCompute/Minimizer.h"
 #include "SeriesCompute/SmoothingSupport.h"
 #include "SeriesCompute/StatisticsCache.h"
@@ -238,6 +239,8 @@ void SeriesForecastExponentialSmoothing::runZeroDemand(Series& series)
     if (origin >= n)
         qdThrow(QD_SOURCE_PATH, publishedLine(106), ErrorCode::OutOfBounds);
     checkArrayLength(n, numPeriodsToForecast);
+    // The given level becomes every forecast and the stored final level.
+    requireFiniteValue(finalLevelValue, QD_SOURCE_PATH, __LINE__);
     const std::int32_t first = origin + 1;
     const std::int32_t last = origin + numPeriodsToForecast;
     double* forecasts = series.forecastValues(numPeriodsToForecast);

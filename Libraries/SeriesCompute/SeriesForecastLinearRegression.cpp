@@ -7,6 +7,7 @@
 #include "Matrix/Matrix.h"
 #include "Matrix/MatrixOpApplyMatrixForecast.h"
 #include "Matrix/QuantityTypes.h"
+#include "Matrix/StoredValueCheck.h"
 #include "MatrixCompute/MatrixForecastMultipleRegression.h"
 
 namespace qd {
@@ -58,10 +59,20 @@ std::int32_t SeriesForecastLinearRegression::compute(Series& series, std::int32_
     if (useGivenCoefficients) {
         if (last < -1 || last >= count)
             qdThrow(QD_SOURCE_PATH, 76, ErrorCode::OutOfBounds);
+        // The given line is stored, and so is every forecast on it: a
+        // coefficient or a forecast that a double cannot hold is refused
+        // before the series changes.
+        requireFiniteValue(slope, QD_SOURCE_PATH, __LINE__);
+        requireFiniteValue(intercept, QD_SOURCE_PATH, __LINE__);
         if (h > 0) {
             double* forecasts = series.forecastValues(h);
-            for (std::int32_t t = last + 1; t <= last + h; ++t)
+            for (std::int32_t t = last + 1; t <= last + h; ++t) {
                 forecasts[t] = slope * t + intercept;
+                if (!std::isfinite(forecasts[t])) {
+                    series.valueCache.setForecastsDirty(true);
+                    qdThrow(QD_SOURCE_PATH, __LINE__, ErrorCode::DividedByZero);
+                }
+            }
             series.storeForecasts(QD_LINEAR_REGRESSION, last + 1, last + h, false);
         }
     } else {

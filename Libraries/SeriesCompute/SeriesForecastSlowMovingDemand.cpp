@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <ctime>
 #include <memory>
@@ -12,6 +13,7 @@
 #include "Matrix/MatrixOpApplyMatrixCompute.h"
 #include "Matrix/Observation.h"
 #include "Matrix/QuantityTypes.h"
+#include "Matrix/StoredValueCheck.h"
 #include "Matrix/SeriesOpApplySeriesCompute.h"
 #include "Matrix/SeriesOpApplySeriesForecast.h"
 #include "MatrixCompute/MatrixComputeEventIndexApply.h"
@@ -140,8 +142,7 @@ SeriesForecastSlowMovingDemand::SeriesForecastSlowMovingDemand(
       ServiceLevel(ServiceLevel),
       hslType(hslType),
       workMatrix_(),
-      sampleSeries_(64),
-      sortedSums_(),
+      sums_(),
       randomState_(static_cast<std::uint32_t>(std::time(nullptr)))
 {
     // An unusable lead time is refused by compute before it is used.
@@ -172,6 +173,8 @@ void SeriesForecastSlowMovingDemand::checkArguments(const Series& series)
         qdThrow(QD_SOURCE_PATH, __LINE__, ErrorCode::IllegalConfidenceLevel);
     if (!isBaseMethod(bcMethod))
         qdThrow(QD_SOURCE_PATH, __LINE__, ErrorCode::MethodNotSupportedInMultipleMethods);
+    if (nsType == QD_SLOWMETHOD_NUMSIM_FIXED && numSimulation > kMaxSimulations)
+        qdThrow(QD_SOURCE_PATH, __LINE__, ErrorCode::OutOfMemory);
     if (eicType == QD_SLOWMETHOD_IDX_SEASONAL) {
         if (eicSeasonalLength == 0)
             qdThrow(QD_SOURCE_PATH, __LINE__, ErrorCode::InvalidSeasonalLength);
@@ -392,18 +395,53 @@ std::vector<std::int32_t> SeriesForecastSlowMovingDemand::eventFlags() const
     return flags;
 }
 
-double SeriesForecastSlowMovingDemand::percentilePoint() const
+// The service-level point of the sums: c = their count, pos = c x level -
+// 1; element i = floor(pos) of the ascending order when pos is whole, else
+// the point between elements i and i + 1 in proportion to the position
+// (element -1 counting as 0.0). Only those two elements are needed: the
+// sums are partitioned around them, never sorted.
+double SeriesForecastSlowMovingDemand::percentilePoint()
 {
-    const double c = static_cast<double>(sortedSums_.size());
+    const double c = static_cast<double>(sums_.size());
     const double pos = c * ServiceLevel - 1.0;
     const double i = std::floor(pos);
-    auto element = [&](double k) { return k < 0.0 ? 0.0 : sortedSums_[static_cast<std::size_t>(k)]; };
+    auto element = [this](double k) {
+        if (k < 0.0)
+            return 0.0;
+        const auto at = sums_.begin() + static_cast<std::ptrdiff_t>(k);
+        std::nth_element(sums_.begin(), at, sums_.end());
+        return *at;
+    };
     if (pos == i)
         return element(i);
-    // Between elements i and i + 1, in proportion to the position.
     const double lower = element(i);
-    const double upper = element(i + 1.0);
+    // Element i + 1 is the least of those after element i.
+    const double upper = i < 0.0 ? element(0.0)
+                                 : *std::min_element(sums_.begin() + static_cast<std::ptrdiff_t>(i) + 1, sums_.end());
     return lower + (pos - i) * (upper - lower);
+}
+
+// The reorder level of the simulations run so far.
+double SeriesForecastSlowMovingDemand::levelOfSums()
+{
+    double level = 0.0;
+    if (slType == QD_SLOWMETHOD_SLAS_STDSAMPLE) {
+        // The sums' mean and standard deviation, as the statistics of a
+        // series holding them give them (one value does not vary); the
+        // normal quantile of the service level read as a two-sided
+        // probability, as the method defines it.
+        const std::int32_t n = static_cast<std::int32_t>(sums_.size());
+        const double mean = n == 1 ? sums_[0] : meanOfArray(sums_.data(), 0, n);
+        const double deviation = n == 1 ? 0.0 : standardDeviationOfArray(sums_.data(), 0, n);
+        level = normalQuantileFromTable(ServiceLevel, false) * deviation + mean;
+    } else {
+        // A sum that is not a number has no place in the order.
+        for (double d : sums_)
+            if (std::isnan(d))
+                qdThrow(QD_SOURCE_PATH, __LINE__, ErrorCode::DividedByZero);
+        level = percentilePoint();
+    }
+    return level < 0.0 ? 0.0 : level;
 }
 
 // Lead-time demand: the whole lead periods, then the fraction of the next.
@@ -489,8 +527,11 @@ std::int32_t SeriesForecastSlowMovingDemand::compute(Series& series, std::int32_
     seasonLength_ = eicType == QD_SLOWMETHOD_IDX_SEASONAL && eicSeasonalLength < 0 ? numHistory : eicSeasonalLength;
     leadPeriods = static_cast<std::int32_t>(std::ceil(leadTime));
     const bool withoutReplacement = erType == QD_SLOWMETHOD_EVENTREPL_NO && leadPeriods <= numHistory;
-    sortedSums_.clear();
-    sampleSeries_ = Series(64);
+    // A fixed count keeps every sum (at least one simulation runs); the
+    // settling count runs at most 101. The room is taken before the work.
+    const bool fixedCount = nsType == QD_SLOWMETHOD_NUMSIM_FIXED;
+    sums_.clear();
+    sums_.reserve(static_cast<std::size_t>(fixedCount ? std::max<std::int32_t>(numSimulation, 1) : 101));
 
     fillHistory(series);
     double sd = 0.0;
@@ -540,25 +581,21 @@ std::int32_t SeriesForecastSlowMovingDemand::compute(Series& series, std::int32_
             });
         }
 
-        if (slType == QD_SLOWMETHOD_SLAS_STDSAMPLE) {
-            sampleSeries_.addObservation(d, QD_SUPPLIED, FdCString());
-            double mean = 0.0, deviation = 0.0;
-            slowMovingStatistics(sampleSeries_, false, mean, deviation);
-            // The normal quantile of the service level read as a two-sided
-            // probability, as the method defines it.
-            reorderLevel = normalQuantileFromTable(ServiceLevel, false) * deviation + mean;
-        } else {
-            sortedSums_.insert(std::upper_bound(sortedSums_.begin(), sortedSums_.end(), d), d);
-            reorderLevel = percentilePoint();
-        }
-        if (reorderLevel < 0.0)
-            reorderLevel = 0.0;
+        // With a fixed count only the last simulation's level is used; the
+        // settling count compares every level with the one before. Each
+        // level is computed from all the sums at once, so the cost of a
+        // computation grows with the count, not with its square.
+        sums_.push_back(d);
         numSimulationsRun = count;
-
-        if (nsType == QD_SLOWMETHOD_NUMSIM_FIXED) {
-            if (count >= numSimulation)
+        if (fixedCount) {
+            if (count >= numSimulation) {
+                reorderLevel = levelOfSums();
                 break;
-        } else if (count > 5) {
+            }
+            continue;
+        }
+        reorderLevel = levelOfSums();
+        if (count > 5) {
             if (count > 100)
                 break;
             const double change = std::fabs((previous - reorderLevel) / (previous + reorderLevel));
@@ -570,6 +607,7 @@ std::int32_t SeriesForecastSlowMovingDemand::compute(Series& series, std::int32_
 
     // The series' own forecast runs first: when it fails, the safety stock
     // is not stored either.
+    requireFiniteValue(reorderLevel, QD_SOURCE_PATH, __LINE__);
     const std::int32_t N = series.numObservations();
     createForecastMethod(series, observationNumber, numForecastPeriods);
     series.storedResults.store(QD_SMD_SAFETY_STOCK, reorderLevel);

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "Matrix/MVRBaseException.h"
+#include "Matrix/StoredValueCheck.h"
 #include "Matrix/QuantityTypes.h"
 #include "SeriesCompute/Minimizer.h"
 #include "SeriesCompute/SeasonalLengthDetection.h"
@@ -261,6 +262,13 @@ void SeriesForecastTripleExponentialSmoothingWinters::checkArguments(Series& ser
     if (!zeroDemand && length > n)
         qdThrow(QD_SOURCE_PATH, publishedLine(272), ErrorCode::InvalidSeasonalLength);
     checkForecastLength(n, numPeriodsToForecast);
+    // The given level, trend and factors are stored as they are, also when
+    // no period is forecast.
+    if (zeroDemand) {
+        requireFiniteValue(finalLevelValue, QD_SOURCE_PATH, __LINE__);
+        requireFiniteValue(finalTrendValue, QD_SOURCE_PATH, __LINE__);
+        requireFiniteValues(seasonalIndexValues, static_cast<std::size_t>(length), QD_SOURCE_PATH, __LINE__);
+    }
 }
 
 std::int32_t SeriesForecastTripleExponentialSmoothingWinters::compute(Series& series, std::int32_t flag)

@@ -213,7 +213,9 @@ TEST(SlowMovingDemand, ArgumentsRefusedBeforeAnyChange)
         double lead, level;
         std::vector<double> data;
         std::int32_t code;
+        std::int32_t simulations = 5;
     };
+    const std::int32_t most = SeriesForecastSlowMovingDemand::kMaxSimulations;
     const Case cases[] = {
         {"negative periods", 0, -1, 1, -1, 0.25, 30, 1, 30, 2.0, 0.9, kIntermittent, 3030},
         {"negative index", -1, 1, 1, -1, 0.25, 30, 1, 30, 2.0, 0.9, kIntermittent, 3000},
@@ -228,14 +230,22 @@ TEST(SlowMovingDemand, ArgumentsRefusedBeforeAnyChange)
         {"increment tiny beside the bounds", 0, 1, 2, -1, 2e-9, 30, 1, 30, 2.0, 0.9, kIntermittent, 3004},
         {"zero spread", 0, 1, 2, -1, 0.25, 30, 1, 30, 2.0, 0.9, {0, 5, 0, 5, 5}, 3004},
         {"unknown base method", 0, 1, 1, -1, 0.25, 9, 1, 30, 2.0, 0.9, kIntermittent, 3164},
+        // Sums of 8 bytes that a 32-bit size cannot describe: refused before
+        // the first simulation, on every architecture.
+        {"more simulations than sums can be held", 0, 1, 1, -1, 0.25, 30, 1, 30, 2.0, 0.9, kIntermittent, 3,
+         most + 1},
+        {"the largest count", 0, 1, 1, -1, 0.25, 30, 1, 30, 2.0, 0.9, kIntermittent, 3, INT32_MAX},
     };
+    // The bound: 536,870,903 sums of 8 bytes fill 2^32 - 64 bytes at most.
+    EXPECT_EQ(most, 536870903);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Series series;
         fillSeries(series, c.data);
         const std::int32_t n = series.numObservations();
-        SeriesForecastSlowMovingDemand method(c.obs, c.periods, c.eicType, c.seasonal, true, 1.0, c.incr, 3.0, 1, 5,
-                                              5.0, 1, c.bcMethod, true, c.bfType, c.bfMethod, 1, c.lead, c.level, 1);
+        SeriesForecastSlowMovingDemand method(c.obs, c.periods, c.eicType, c.seasonal, true, 1.0, c.incr, 3.0, 1,
+                                              c.simulations, 5.0, 1, c.bcMethod, true, c.bfType, c.bfMethod, 1,
+                                              c.lead, c.level, 1);
         try {
             applyForecast(series, method);
             ADD_FAILURE() << "no exception, expected " << c.code;
@@ -298,6 +308,21 @@ TEST(SlowMovingDemand, FailingCallStoresNoSafetyStock)
     double stored = 0.0;
     EXPECT_NE(failing.storedResults.lookup(QD_SMD_SAFETY_STOCK, stored), QD_QUANTITY_FOUND);
     EXPECT_EQ(failing.forecastMethodNumber, -1);
+}
+
+// The count bounds the fixed number of simulations only: the settling
+// count, which runs at most 101, takes any.
+TEST(SlowMovingDemand, TheSettlingRunTakesAnyCount)
+{
+    Series series;
+    fillSeries(series, kIntermittent);
+    SeriesForecastSlowMovingDemand method(0, 1, 1, 4, true, 1.0, 0.25, 3.0, 2, INT32_MAX, 5.0, 1, 30, true, 1, 30,
+                                          1, 2.0, 0.9, 1);
+    method.setRandomState(5);
+    applyForecast(series, method);
+    EXPECT_GE(method.numSimulationsRun, 6);
+    EXPECT_LE(method.numSimulationsRun, 101);
+    EXPECT_EQ(series.forecastMethodNumber, QD_SLOW_MOVING_DEMAND);
 }
 
 // Without replacement a period already drawn is drawn again, each redraw

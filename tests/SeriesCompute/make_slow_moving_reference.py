@@ -135,7 +135,6 @@ def reorder_level(history, season, lead_time, service_level, simulations, replac
     lead = math.ceil(lead_time)
     whole = math.floor(lead_time)
     sums = []
-    level = 0.0
     x = state
     for _ in range(simulations):
         used = set()
@@ -158,15 +157,15 @@ def reorder_level(history, season, lead_time, service_level, simulations, replac
         if whole < lead_time:
             d += value(whole) * (lead_time - whole)
         sums.append(d)
-        sums.sort()
-        pos = len(sums) * service_level - 1.0
-        i = math.floor(pos)
+    # The level after the last simulation is the one kept.
+    sums.sort()
+    pos = len(sums) * service_level - 1.0
+    i = math.floor(pos)
 
-        def element(k):
-            return 0.0 if k < 0 else sums[k]
-        level = element(i) if pos == i else element(i) + (pos - i) * (element(i + 1) - element(i))
-        level = max(level, 0.0)
-    return level
+    def element(k):
+        return 0.0 if k < 0 else sums[k]
+    level = element(i) if pos == i else element(i) + (pos - i) * (element(i + 1) - element(i))
+    return max(level, 0.0)
 
 
 SIMULATION_CASES = [  # history, season, lead time, service level, simulations, with replacement, state
@@ -174,6 +173,9 @@ SIMULATION_CASES = [  # history, season, lead time, service level, simulations, 
     ([0, 3, 0, 0, 7, 0, 2, 0, 0, 5, 0, 1, 0, 0, 4, 0], 4, 2.5, 0.9, 37, False, 7),
     ([2, 9, 4, 1, 6, 3, 8, 5, 7, 2, 4, 6], 3, 3.25, 0.5, 64, True, 12345),
     ([5, 1, 4, 0, 6, 2, 3, 8], 8, 4.0, 0.95, 20, False, 4294967295),
+    # Counts where a cost that grew with the square of the count would show.
+    ([0, 3, 0, 0, 7, 0, 2, 0, 0, 5, 0, 1, 0, 0, 4, 0, 0, 6, 0, 0, 1, 2], 11, 2.5, 0.8765, 200000, True, 2026),
+    ([2, 9, 4, 1, 6, 3, 8, 5, 7, 2, 4, 6], 12, 1.75, 0.995, 150001, True, 31),
 ]
 
 print("struct SimulationCase { std::vector<double> history; std::int32_t season; double leadTime, serviceLevel;")

@@ -1,6 +1,7 @@
 // Array transfer and the extension objects, through an early-bound client.
 #include "ComTestSupport.h"
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -1149,4 +1150,130 @@ TEST_F(ArrayTransferTest, IndexValuesThroughDispatchReleaseTheVariable)
     EXPECT_EQ(1u, object.refs);
     EXPECT_EQ(0.5, static_cast<const VARIANT*>(variable.parray->pvData)[0].dblVal);
     VariantClear(&variable);
+}
+
+namespace {
+
+// An array whose owner keeps it at its size or in its own storage, as a
+// language runtime keeps a fixed array: descriptor and six Variant cells in
+// the caller's memory (never to be freed), the first cell 4.5.
+struct KeptArray {
+    SAFEARRAY descriptor; // one dimension: its bound is inside the descriptor
+    VARIANT cells[6];
+
+    explicit KeptArray(USHORT features)
+    {
+        std::memset(&descriptor, 0, sizeof(descriptor));
+        for (VARIANT& c : cells) VariantInit(&c);
+        cells[0].vt = VT_R8;
+        cells[0].dblVal = 4.5;
+        descriptor.cDims = 1;
+        descriptor.fFeatures = static_cast<USHORT>(features | FADF_VARIANT);
+        descriptor.cbElements = sizeof(VARIANT);
+        descriptor.pvData = cells;
+        descriptor.rgsabound[0].cElements = 6;
+        descriptor.rgsabound[0].lLbound = 0;
+    }
+    SAFEARRAY* get() { return &descriptor; }
+};
+
+} // namespace
+
+// An array of another shape that its owner keeps (fixed size, static,
+// automatic or embedded storage) is never destroyed or replaced: every
+// output member refuses it with its family's code and leaves the variable,
+// the array and its cells as they were, early-bound through a reference and
+// late-bound as a script calls. Nor is the caller's own array pointer
+// behind a reference to it (VT_BYREF|VT_ARRAY|VT_VARIANT) ever replaced;
+// an ordinary array behind such a reference is filled when it has the shape.
+TEST_F(ArrayTransferTest, KeptArraysAndReferencedArraysAreNeverReplaced)
+{
+    Ref<ISeriesX> s;
+    Ref<ISeriesXEx1> ex;
+    threeObservationsAndAnIndex(s, ex);
+
+    enum Member { Values, Descriptions, Index, IndexThroughDispatch };
+    const struct {
+        const char* label;
+        Member member;
+        long code;
+    } members[] = {
+        {"values", Values, 3112},
+        {"descriptions", Descriptions, 3113},
+        {"index", Index, 3156},
+        {"index through IDispatch", IndexThroughDispatch, 3156},
+    };
+    const struct {
+        const char* label;
+        USHORT features;
+    } kinds[] = {
+        {"fixed size", FADF_FIXEDSIZE},
+        {"static and fixed size", FADF_STATIC | FADF_FIXEDSIZE},
+        {"automatic", FADF_AUTO},
+        {"embedded", FADF_EMBEDDED},
+    };
+    auto run = [&](Member member, VARIANT& variable) {
+        VARIANT ref;
+        VariantInit(&ref);
+        ref.vt = VT_BYREF | VT_VARIANT;
+        ref.pvarVal = &variable;
+        switch (member) {
+        case Values: return ex->GetObservationValuesToArray(-2, -1, -1, &ref);
+        case Descriptions: return ex->GetObservationDescriptionsToArray(-2, -1, &ref);
+        case Index: return ex->GetIndexValuesToArray(&ref);
+        case IndexThroughDispatch: break;
+        }
+        const HRESULT hr = indexThroughDispatch(ex.get(), variable);
+        return hr == DISP_E_EXCEPTION ? QD_E_REPORTED : hr;
+    };
+    for (const auto& m : members) {
+        for (const auto& k : kinds) {
+            SCOPED_TRACE(std::string(m.label) + " into an array kept " + k.label);
+            KeptArray kept(k.features);
+            for (int byReference = 0; byReference < 2; ++byReference) {
+                SAFEARRAY* pointer = kept.get();
+                VARIANT variable;
+                VariantInit(&variable);
+                if (byReference) {
+                    variable.vt = VT_BYREF | VT_ARRAY | VT_VARIANT;
+                    variable.pparray = &pointer;
+                } else {
+                    variable.vt = VT_ARRAY | VT_VARIANT;
+                    variable.parray = kept.get();
+                }
+                EXPECT_EQ(QD_E_REPORTED, run(m.member, variable));
+                if (m.member != IndexThroughDispatch) EXPECT_EQ(m.code, reportedCode(lastError()));
+                EXPECT_EQ(byReference ? VT_BYREF | VT_ARRAY | VT_VARIANT : VT_ARRAY | VT_VARIANT, variable.vt);
+                if (byReference)
+                    EXPECT_EQ(&pointer, variable.pparray);
+                else
+                    EXPECT_EQ(kept.get(), variable.parray);
+                EXPECT_EQ(kept.get(), pointer);
+                EXPECT_EQ(6u, kept.descriptor.rgsabound[0].cElements);
+                EXPECT_EQ(0u, kept.descriptor.cLocks);
+                EXPECT_EQ(VT_R8, kept.cells[0].vt);
+                EXPECT_EQ(4.5, kept.cells[0].dblVal);
+            }
+        }
+        // An ordinary array of another shape behind a reference: refused,
+        // the caller's pointer and array kept.
+        SCOPED_TRACE(std::string(m.label) + " through a reference to an array of another shape");
+        SAFEARRAY* pointer = SafeArrayCreateVector(VT_VARIANT, 0, 6);
+        ASSERT_NE(nullptr, pointer);
+        SAFEARRAY* const held = pointer;
+        VARIANT variable;
+        VariantInit(&variable);
+        variable.vt = VT_BYREF | VT_ARRAY | VT_VARIANT;
+        variable.pparray = &pointer;
+        EXPECT_EQ(QD_E_REPORTED, run(m.member, variable));
+        EXPECT_EQ(held, pointer);
+        EXPECT_EQ(6u, held->rgsabound[0].cElements);
+        // Of the shape: filled in place.
+        SafeArrayDestroy(held);
+        pointer = SafeArrayCreateVector(VT_VARIANT, 0, m.member == Index || m.member == IndexThroughDispatch ? 2 : 3);
+        SAFEARRAY* const fitting = pointer;
+        EXPECT_EQ(S_OK, run(m.member, variable));
+        EXPECT_EQ(fitting, pointer);
+        SafeArrayDestroy(fitting);
+    }
 }

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -788,4 +789,117 @@ TEST_F(ExtensionMembersTest, ASharedMemberReportsUnderItsOwnClass)
         EXPECT_EQ(L"ActiveX\\QDInterface\\MatrixXEx1", reportedFile(report));
     }
     EXPECT_EQ(VT_EMPTY, out.vt);
+}
+
+// A double argument that becomes a stored value (a given final level,
+// trend, slope or intercept, a ceiling or floor in force, the stock whose
+// service level is stored) is refused with 3004 when it is NaN or +-Inf,
+// and so is a finite one whose forecasts a double cannot hold, by both
+// extensions: nothing is appended and no result changes. The same call
+// with a finite argument succeeds.
+TEST_F(ExtensionMembersTest, ArgumentsThatWouldStoreNonFiniteValuesAreRefused)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* name;
+        std::vector<double> bad;
+        double good;
+        std::function<HRESULT(ISeriesXEx1*, double)> onSeries;
+        std::function<HRESULT(IMatrixXEx1*, double)> onMatrix;
+    };
+    ArrayArgument indexes({0.5, 1.5});
+    const Case cases[] = {
+        {"final level of smoothing", {nan, inf, -inf}, 2.0,
+         [](ISeriesXEx1* e, double v) { return e->ForecastExponentialSmoothingZeroDemand(-2, 0.5, 2, v); },
+         [](IMatrixXEx1* e, double v) { return e->ForecastExponentialSmoothingZeroDemand(-2, 0.5, 2, v); }},
+        {"final level of smoothing, no period", {nan, inf}, 2.0,
+         [](ISeriesXEx1* e, double v) { return e->ForecastExponentialSmoothingZeroDemand(-2, 0.5, 0, v); },
+         [](IMatrixXEx1* e, double v) { return e->ForecastExponentialSmoothingZeroDemand(-2, 0.5, 0, v); }},
+        {"slope", {nan, inf, -inf, 1e308}, 2.0,
+         [](ISeriesXEx1* e, double v) { return e->ForecastLinearRegressionZeroDemand(-2, 0, 4, v, 1.0); },
+         [](IMatrixXEx1* e, double v) { return e->ForecastLinearRegressionZeroDemand(-2, 0, 4, v, 1.0); }},
+        {"intercept", {nan, inf, -inf}, 2.0,
+         [](ISeriesXEx1* e, double v) { return e->ForecastLinearRegressionZeroDemand(-2, 0, 4, 1.0, v); },
+         [](IMatrixXEx1* e, double v) { return e->ForecastLinearRegressionZeroDemand(-2, 0, 4, 1.0, v); }},
+        {"intercept that carries the line beyond a double", {1.79e308}, -1.79e308,
+         [](ISeriesXEx1* e, double v) { return e->ForecastLinearRegressionZeroDemand(-2, 0, 4, 1e307, v); },
+         [](IMatrixXEx1* e, double v) { return e->ForecastLinearRegressionZeroDemand(-2, 0, 4, 1e307, v); }},
+        {"coefficients, no period", {nan, -inf}, 2.0,
+         [](ISeriesXEx1* e, double v) { return e->ForecastLinearRegressionZeroDemand(-2, 0, 0, v, v); },
+         [](IMatrixXEx1* e, double v) { return e->ForecastLinearRegressionZeroDemand(-2, 0, 0, v, v); }},
+        {"Holt-Winters level and trend, no period", {nan, inf, -inf}, 2.0,
+         [&](ISeriesXEx1* e, double v) {
+             return e->ForecastHoltWintersZeroDemand(-2, 2, 0, 0.0, 0.0, 0.0, 2, v, 0.0, indexes.v);
+         },
+         [&](IMatrixXEx1* e, double v) {
+             return e->ForecastHoltWintersZeroDemand(-2, 2, 0, 0.0, 0.0, 0.0, 2, 1.0, v, indexes.v);
+         }},
+        {"ceiling in force", {nan, inf, -inf}, 5.0,
+         [](ISeriesXEx1* e, double v) { return e->RangeForecast(0, 0, 1, v, 0, 0.0); },
+         [](IMatrixXEx1* e, double v) { return e->RangeForecast(0, 0, 1, v, 0, 0.0); }},
+        {"floor in force", {nan, inf, -inf}, 5.0,
+         [](ISeriesXEx1* e, double v) { return e->RangeForecast(0, 1, 0, 0.0, 1, v); },
+         [](IMatrixXEx1* e, double v) { return e->RangeForecast(0, 1, 0, 0.0, 1, v); }},
+        {"stock, series level", {nan, inf, -inf}, 2.0,
+         [](ISeriesXEx1* e, double v) { return e->CalculateSeviceLevelEx(-2, -1, 2.0, v, XCalcLevel(2), 1, 0); },
+         [](IMatrixXEx1* e, double v) { return e->CalculateServiceLevelEx(-2, -1, 2.0, v, XCalcLevel(3), 1, 0); }},
+        {"stock, observation level", {nan}, 2.0,
+         [](ISeriesXEx1* e, double v) { return e->CalculateSeviceLevelEx(-2, -1, 2.0, v, XCalcLevel(1), 2, 0); },
+         [](IMatrixXEx1* e, double v) { return e->CalculateServiceLevelEx(-2, -1, 2.0, v, XCalcLevel(1), 2, 0); }},
+    };
+    const std::vector<double> data = {3.0, 5.0, 4.0, 6.0, 5.0, 7.0, 6.0, 8.0};
+    // What a refused call must leave as it was: the observations with their
+    // values and forecasts, and the stored results that these members write.
+    auto state = [](ISeriesX* s) {
+        std::vector<double> st;
+        const LONG n = count(s);
+        st.push_back(n);
+        for (LONG i = 0; i < n; ++i) {
+            st.push_back(valueAt(s, i));
+            double f = -1.0;
+            st.push_back(s->get_StatValueObs(i, 29, &f) == S_OK ? f : -1.0);
+            st.push_back(s->get_StatValueObs(i, 31, &f) == S_OK ? f : -1.0);
+        }
+        for (short type : {2032, 2033, 2060, 2061, 2073}) {
+            double r = -1.0;
+            st.push_back(s->get_Statistic(type, &r) == S_OK ? r : -1.0);
+        }
+        return st;
+    };
+    for (const Case& c : cases) {
+        for (int level = 0; level < 2; ++level) {
+            SCOPED_TRACE(std::string(c.name) + (level ? " (matrix)" : " (series)"));
+            for (double bad : c.bad) {
+                SCOPED_TRACE(bad);
+                // A series with fitted values, alone or as series 1 of two.
+                Ref<ISeriesX> s;
+                Ref<ISeriesXEx1> ex;
+                series(s, ex, data);
+                Ref<IMatrixX> m;
+                Ref<IMatrixXEx1> mex;
+                Ref<ISeriesX> inMatrix;
+                ASSERT_EQ(S_OK, s->ForecastExponentialSmoothing(0, 0.5, 2));
+                if (level) {
+                    create(CLSID_MatrixX, IID_IMatrixX, m);
+                    for (LONG k = 0; k < 2; ++k)
+                        for (double v : data) ASSERT_EQ(S_OK, m->AddObservation(k, v * (k + 1), nullptr, 1));
+                    ASSERT_EQ(S_OK, m->get_Extension1(mex.put()));
+                    ASSERT_EQ(S_OK, m->get_Series(1, inMatrix.put()));
+                    ASSERT_EQ(S_OK, inMatrix->ForecastExponentialSmoothing(0, 0.5, 0));
+                    Ref<ISeriesX> first;
+                    ASSERT_EQ(S_OK, m->get_Series(0, first.put()));
+                    ASSERT_EQ(S_OK, first->ForecastExponentialSmoothing(0, 0.5, 0));
+                }
+                ISeriesX* watched = level ? inMatrix.get() : s.get();
+                const std::vector<double> before = state(watched);
+                EXPECT_EQ(QD_E_REPORTED, level ? c.onMatrix(mex.get(), bad) : c.onSeries(ex.get(), bad));
+                EXPECT_EQ(3004, reportedCode(lastError()));
+                EXPECT_EQ(before, state(watched));
+                if (bad != c.bad.front()) continue;
+                // The same call with a finite argument.
+                EXPECT_EQ(S_OK, level ? c.onMatrix(mex.get(), c.good) : c.onSeries(ex.get(), c.good));
+            }
+        }
+    }
 }
