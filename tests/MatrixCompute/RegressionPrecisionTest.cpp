@@ -76,6 +76,54 @@ TEST(RegressionPrecision, NoiseOnALargeLevelIsNoExactFit)
     EXPECT_REL(intercept, kLevelBeta[0], 1e-15);
 }
 
+TEST(RegressionPrecision, OffsetRegressorsKeepTheirDigits)
+{
+    // Calendar years against values of about 1e6, and x = 1000 +- 0.05
+    // against a line with noise of 1e-6: the plain normal equations pass
+    // their determinant test but lose digits, so the centred columns fit.
+    // The second intercept (0.0127) is the difference of two values near
+    // 2000 whose data are rounded to 2.3e-13 against a spread of 0.1: it
+    // keeps about six digits, whatever the method.
+    struct Case {
+        const char* name;
+        const double* x;
+        const double* y;
+        std::int32_t n;
+        const double* beta;
+        const double* stdErr;
+        const double* t;
+        double F;
+        double interceptTolerance;
+    };
+    const Case cases[] = {
+        {"years", kOffsetYears, kOffsetYearsY, 30, kOffsetYearsBeta, kOffsetYearsStdErr, kOffsetYearsT,
+         kOffsetYearsF, 1e-9},
+        {"1000 +- 0.05", kOffsetNear, kOffsetNearY, 11, kOffsetNearBeta, kOffsetNearStdErr, kOffsetNearT,
+         kOffsetNearF, 1e-6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Matrix m;
+        m.addSeries(makeSeries(c.y, c.n, QD_DEPENDENT, "Y"));
+        m.addSeries(makeSeries(c.x, c.n, QD_INDEPENDENT, "X"));
+        MatrixForecastMultipleRegression method = regression();
+        ASSERT_EQ(codeOf([&] { runForecast(method, m); }), 0);
+        EXPECT_REL(m.series(0).storedResults.value(QD_F_TEST), c.F, 1e-9);
+        for (std::int32_t i = 0; i < 2; ++i) {
+            const Series& s = m.series(i);
+            const double tolerance = i == 0 ? c.interceptTolerance : 1e-9;
+            EXPECT_REL(s.storedResults.value(QD_BETA), c.beta[i], tolerance);
+            EXPECT_REL(s.storedResults.value(QD_REGRESSION_STANDARD_ERROR), c.stdErr[i], 1e-9);
+            EXPECT_REL(multiple(s, QD_T_TEST), c.t[i], tolerance);
+        }
+        double intercept = 0.0;
+        double slope = 0.0;
+        regressionLineCoefficients(c.x, c.y, c.n, intercept, slope);
+        EXPECT_REL(intercept, c.beta[0], c.interceptTolerance);
+        EXPECT_REL(slope, c.beta[1], 1e-9);
+    }
+}
+
 TEST(RegressionPrecision, NearlyEqualRegressorsAreRefusedOrFittedAccurately)
 {
     // x2 = x1 + delta d_r. With delta 1e-10 the centred columns' condition

@@ -96,3 +96,20 @@ ys = [2.5, 3.0, 5.5, 5.0, 7.5, 8.5, 8.0, 10.5, 11.0]
 doubles("kScaleX", xs)
 doubles("kScaleY", ys)
 emit("Scale", ols([xs], ys, True))
+
+# Regressors with a large offset, where the plain normal equations pass
+# their determinant test yet lose digits: calendar years against values of
+# about 1e6, and x = 1000 +- 0.05 against a line with noise of 1e-6.
+years = [float(v) for v in range(1990, 2020)]
+jitter = [137, -212, 58, -301, 244, -17, 96, -158, 281, -73, 12, -246, 189, -94, 305,
+          -131, 47, -268, 223, -39, 164, -287, 71, -115, 258, -6, 118, -199, 33, 276]
+yy = [1e6 + 2500.0 * (v - 1990.0) + 3.0 * (v - 2005.0) ** 2 + j for v, j in zip(years, jitter)]
+doubles("kOffsetYears", years)
+doubles("kOffsetYearsY", yy)
+emit("OffsetYears", ols([years], yy, True))
+near = [1000.0 + k / 100.0 for k in (-5, -4, -3, -2, -1, 0, 1, 2, 3, 4, 5)]
+tiny = [3e-6, -1e-6, 2e-6, -4e-6, 1e-6, 0.0, -2e-6, 4e-6, -3e-6, 1e-6, -1e-6]
+yn = [2.0 * v + e for v, e in zip(near, tiny)]
+doubles("kOffsetNear", near)
+doubles("kOffsetNearY", yn)
+emit("OffsetNear", ols([near], yn, True))
