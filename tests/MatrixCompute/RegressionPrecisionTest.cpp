@@ -126,10 +126,11 @@ TEST(RegressionPrecision, OffsetRegressorsKeepTheirDigits)
 
 TEST(RegressionPrecision, NearlyEqualRegressorsAreRefusedOrFittedAccurately)
 {
-    // x2 = x1 + delta d_r. With delta 1e-10 the centred columns' condition
-    // squared is 5e20: beyond what the normal equations can honour, so the
-    // design is refused (3025), never fitted with wrong coefficients and
-    // standard errors that are not numbers. With 1e-4 (5e8) and 1e-2 (5e4)
+    // x2 = x1 + delta d_r. With delta 1e-10, 1e-8 or 1e-7 the centred
+    // columns' condition squared is 5e20, 5e16 or 5e14: beyond what the
+    // normal equations can honour, so the design is refused (3025), never
+    // fitted with wrong coefficients and standard errors that are not
+    // numbers. With 1e-4 (5e8) and 1e-2 (5e4)
     // it is fitted, to the digits the condition leaves. Exactly related
     // regressors are refused whatever the relation.
     struct Case {
@@ -151,6 +152,8 @@ TEST(RegressionPrecision, NearlyEqualRegressorsAreRefusedOrFittedAccurately)
     }
     const Case cases[] = {
         {"delta 1e-10", std::vector<double>(kNear10X2, kNear10X2 + 8), 3025, nullptr, nullptr, nullptr, 0.0, 0.0},
+        {"delta 1e-8", std::vector<double>(kNear8X2, kNear8X2 + 8), 3025, nullptr, nullptr, nullptr, 0.0, 0.0},
+        {"delta 1e-7", std::vector<double>(kNear7X2, kNear7X2 + 8), 3025, nullptr, nullptr, nullptr, 0.0, 0.0},
         {"delta 1e-4", std::vector<double>(kNear4X2, kNear4X2 + 8), 0, kNear4Beta, kNear4T, kNear4P, kNear4F, 1e-6},
         {"delta 1e-2", std::vector<double>(kNear2X2, kNear2X2 + 8), 0, kNear2Beta, kNear2T, kNear2P, kNear2F, 1e-9},
         {"x1 / 10", tenth, 3025, nullptr, nullptr, nullptr, 0.0, 0.0},
@@ -182,12 +185,14 @@ TEST(RegressionPrecision, StepwiseLetsOneOfTwoNearDuplicatesIn)
 {
     // The trial fit with both near-duplicate regressors is refused, so the
     // second cannot enter (its partial F would read 1e24).
-    for (const std::int32_t type : {1, 2}) {
-        SCOPED_TRACE(type);
+    const double* const duplicates[] = {kNear10X2, kNear8X2, kNear7X2};
+    for (const std::int32_t type : {1, 2})
+    for (const double* x2 : duplicates) {
+        SCOPED_TRACE(testing::Message() << "type " << type << " x2 " << x2[0]);
         Matrix m;
         m.addSeries(makeSeries(kNearY, 8, QD_DEPENDENT, "Y"));
         m.addSeries(makeSeries(kNearX1, 8, QD_INDEPENDENT, "X1"));
-        m.addSeries(makeSeries(kNear10X2, 8, QD_INDEPENDENT, "X2"));
+        m.addSeries(makeSeries(x2, 8, QD_INDEPENDENT, "X2"));
         MatrixForecastStepwise method(QD_LAST, QD_ALL, static_cast<short>(type), QD_COMPUTE, QD_COMPUTE, 4.0, 3.0, 0,
                                       0, false, true, 0, 0.0, false, false, false);
         ASSERT_EQ(codeOf([&] { runForecast(method, m); }), 0);

@@ -79,7 +79,8 @@ wob = [0.3, -0.2, 0.1, -0.4, 0.25, -0.15, 0.35, -0.05]
 yc = [2.0 + 3.0 * a + w for a, w in zip(x1, wob)]
 doubles("kNearX1", x1)
 doubles("kNearY", yc)
-for tag, delta, digits in (("Near10", 1e-10, 11), ("Near4", 1e-4, None), ("Near2", 1e-2, None)):
+for tag, delta, digits in (("Near10", 1e-10, 11), ("Near8", 1e-8, None), ("Near7", 1e-7, None), ("Near4", 1e-4, None),
+                           ("Near2", 1e-2, None)):
     x2 = [a + dd * delta for a, dd in zip(x1, d)]
     if digits:
         x2 = [float(f"{v:.{digits}g}") for v in x2]
