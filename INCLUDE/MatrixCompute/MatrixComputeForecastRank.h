@@ -2,8 +2,8 @@
 // matrix and each series' rank among them (1 for the smallest error), stored
 // under QD_FORECAST_RANK (2080); each series also keeps its error under the
 // error type. Ties keep the earlier series ahead. Under AIC and BIC, which
-// report an exact fit as 0.0, a series fitted exactly (root mean squared
-// error at most 1e-12 of the largest magnitude of its values) comes first;
+// report an exact fit as 0.0, a series fitted exactly (errors within the
+// rounding of a fit at the level of its actual and fitted values) comes first;
 // they count each series' own method's parameters (1 for a series without a
 // known count). Each measure resolves QD_LAST and QD_ALL as it does on its
 // own.

@@ -21,9 +21,10 @@
 namespace qd {
 
 // n (ln 6.283185307 + 1 + ln(SSE / n)) + 2k, n = count; 0.0 for an exact
-// fit (isExactFit against errorScale, by default the largest magnitude of
-// the range's actual values). A negative sse makes the routine compute the
-// sum of squared errors of the range. k <= 0: 3053.
+// fit (fitIsExact against errorScale, by default fitLevel of the range). A
+// negative sse makes the routine compute the sum of squared errors of the
+// range (on the errors scaled by a power of two where their squares would
+// overflow or underflow). k <= 0: 3053.
 double computeAIC(Series& series, std::int32_t last, std::int32_t count, std::int32_t numParameters,
                   double sse, double errorScale = -1.0);
 // As computeAIC with k ln n in place of 2k.
@@ -31,15 +32,17 @@ double computeBIC(Series& series, std::int32_t last, std::int32_t count, std::in
                   double sse, double errorScale = -1.0);
 // Type 1: exponentially smoothed error over smoothed absolute error (weight
 // w); type 2: sum of errors over sum of absolute errors; other types 0.0;
-// 0.0 when the absolute errors are negligible next to the values.
+// 0.0 for an exact fit (rangeFitsExactly).
 double computeTrackingSignal(Series& series, std::int32_t last, std::int32_t count, std::int32_t TSType,
                              double TSSmoothingWeight);
 // Sum of squared errors of a straight line fitted to the Box-Cox transform
 // (scaled by the geometric mean) of the range; lamda in [-1, 1] (3074),
 // every value positive (3075). The series is not changed.
 double computeBoxCox(Series& series, std::int32_t last, std::int32_t count, double lamda);
-// 1 - SSE / SSD, 0 when the deviations are negligible (isExactFit against the
-// largest magnitude of the values) or the result is negative; cached.
+// 1 - SSE / SSD, 0 when the deviations of the values are within rounding of
+// their level (fitIsExact against their largest magnitude) or the result is
+// negative; both sums on values scaled by a power of two where their squares
+// would overflow or underflow; cached.
 double computeRSquare(Series& series, std::int32_t last, std::int32_t count);
 // 1 - (1 - R^2)(n - 1)/(n - k), 0 when negative; k outside 1 .. count - 1:
 // 0.0 for a derived k, 3053 for a given one.
@@ -50,14 +53,14 @@ double computeAdjustedRSquare(Series& series, std::int32_t last, std::int32_t co
 double informationCriterion(Series& series, std::int32_t last, std::int32_t count, std::int32_t numParameters,
                             double sse, bool bayesian, const char* sourcePath, double errorScale = -1.0);
 
-// The fraction of the data's magnitude below which a root mean squared
-// error counts as an exact fit: a test free of the data's unit.
-constexpr double kExactFitFraction = 1e-12;
-// Whether count errors whose squares sum to sse fit exactly: their root
-// mean square at most kExactFitFraction times scale (a sum of 0 always).
-bool isExactFit(double sse, std::int32_t count, double scale);
 // The largest magnitude of the values of the range.
 double largestMagnitude(Series& series, std::int32_t last, std::int32_t count);
+// The level of a fit over the range: the largest magnitude of its actual and
+// its fitted values.
+double fitLevel(Series& series, std::int32_t last, std::int32_t count);
+// Whether the fitted values follow the actual values of the range exactly:
+// the errors within the rounding of a fit at fitLevel (residualsAreExact).
+bool rangeFitsExactly(Series& series, std::int32_t last, std::int32_t count);
 
 // The latest forecast method's number of parameters for QD_COMPUTE (1 when
 // the series cannot tell), any other value as given.

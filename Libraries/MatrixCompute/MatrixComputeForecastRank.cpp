@@ -17,9 +17,9 @@ namespace qd {
 namespace {
 
 // AIC and BIC report an exact fit as 0.0, yet nothing fits better: under
-// them an exact fit ranks first. Whether a fit is exact is decided relative
-// to the range's values (isExactFit), so the test does not depend on the
-// data's unit.
+// them an exact fit ranks first. Whether a fit is exact is decided against
+// the rounding of a fit on the range's values (rangeFitsExactly), so the
+// test depends neither on the data's unit nor on their level.
 
 bool isCriterion(std::int32_t errorType)
 {
@@ -31,7 +31,7 @@ bool isCriterion(std::int32_t errorType)
 bool fitsExactly(Series& series, std::int32_t last, std::int32_t count)
 {
     resolveSeriesRange(series, last, count);
-    return isExactFit(sumSquaredError(series, last, count), count, largestMagnitude(series, last, count));
+    return rangeFitsExactly(series, last, count);
 }
 
 // The parameter count of the series' own method; 1 where no count is known

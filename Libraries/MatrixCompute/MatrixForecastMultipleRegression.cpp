@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "Foundation/FdExceptions.h"
@@ -10,7 +11,7 @@
 #include "Matrix/MatrixOpApplyMatrixForecast.h"
 #include "Matrix/QuantityTypes.h"
 #include "Matrix/SeriesOpApplySeriesForecast.h"
-#include "SeriesCompute/FitCriteria.h"
+#include "SeriesCompute/PrecisionRules.h"
 #include "SeriesCompute/SeriesCompute.h"
 #include "SeriesCompute/SeriesComputeTValue.h"
 #include "SeriesCompute/SeriesForecastSelvane.h"
@@ -29,26 +30,19 @@ const double kEps = 1e-12;
 // singular.
 const double kDeterminantTolerance = 1e-9;
 
-// The binary exponent of the largest magnitude in a column (0 when all are
-// zero or one is not finite).
-std::int32_t largestExponent(const DoubleMatrix& column)
-{
-    double largest = 0.0;
-    for (std::uint32_t r = 0; r < column.rows(); ++r)
-        largest = std::fmax(largest, std::fabs(column(r, 0)));
-    return binaryExponent(largest);
-}
+// Dependent values whose largest magnitude lies outside [2^-200, 2^200]
+// are fitted as values scaled by a power of two (exact), so that no sum of
+// squares of them or of their residuals overflows or falls below the normal
+// range; the results are scaled back.
+const int kDependentBand = 200;
 
-// The sum of the squares of a column multiplied by 2^-exponent.
-double scaledSquareSum(const DoubleMatrix& column, std::int32_t exponent)
-{
-    double sum = 0.0;
-    for (std::uint32_t r = 0; r < column.rows(); ++r) {
-        const double t = std::ldexp(column(r, 0), -exponent);
-        sum += t * t;
-    }
-    return sum;
-}
+// The accuracy the plain normal equations must reach to be kept (see
+// plainFitIsAccurate): the coefficients and the inverse of X'X within about
+// 2^-30 (1e-9) of their own size, the residual standard deviation within the
+// same (its error goes with the square of the fitted values' error over it,
+// hence 2^-15 there).
+const double kPlainCoefficientLoss = 0x1p-30;
+const double kPlainFittedLoss = 0x1p-15;
 }  // namespace
 
 void forecastIndependentSeries(Series& series, std::int32_t start, std::int32_t numPeriods,
@@ -101,13 +95,16 @@ bool runRegressionOn(Matrix& matrix, MatrixForecastMultipleRegression& regressio
 namespace {
 
 // The plain normal equations X'X b = X'y solved through the LU factorization
-// of X'X: V = (X'X)^-1 and b = V X'y. False (nothing set) when the
-// factorization is singular or its determinant is below the tolerance.
-bool solvePlainNormalEquations(const DoubleMatrix& X, const DoubleMatrix& y, DoubleMatrix& V, DoubleMatrix& b)
+// of X'X: V = (X'X)^-1 and b = V X'y, with the reciprocal condition
+// estimate of X'X. False (nothing set) when the factorization is singular or
+// its determinant is below the tolerance.
+bool solvePlainNormalEquations(const DoubleMatrix& X, const DoubleMatrix& y, DoubleMatrix& V, DoubleMatrix& b,
+                               double& reciprocalCondition)
 {
     const DoubleMatrix Xt = transposeView(X);
     const DoubleMatrix XtX = matrixProduct(Xt, X);
     const LUFactorization lu(XtX);
+    reciprocalCondition = lu.condition();
     if (std::fabs(determinantFromLU(lu)) < kDeterminantTolerance)
         return false;
     DoubleMatrix inverse = inverseFromLU(lu);
@@ -122,6 +119,28 @@ bool solvePlainNormalEquations(const DoubleMatrix& X, const DoubleMatrix& y, Dou
     return true;
 }
 
+// Whether the plain normal equations, which passed their determinant test,
+// gave the fit to working accuracy. Solving X'X with reciprocal condition
+// rcond perturbs the coefficients and the inverse by about eps / rcond of
+// their size, and each fitted value by about eps / rcond times reach, the
+// largest sum of the magnitudes of the terms x_j b_j that form it (large
+// where the terms cancel: regressors with a large offset, such as calendar
+// years). That error lies in the span of the columns, so it adds its square
+// to the residual sum of squares: the residual standard deviation s keeps
+// its digits while the fitted values' error stays well below s. Where
+// either loss is larger (or s is 0, an exact fit, which any error spoils)
+// the centred and scaled columns give the fit.
+bool plainFitIsAccurate(double rcond, double reach, double sse, double df)
+{
+    constexpr double eps = std::numeric_limits<double>::epsilon();
+    if (!(rcond > 0.0) || !(eps <= kPlainCoefficientLoss * rcond))
+        return false;
+    if (!(df > 0.0))
+        return true;
+    const double s = std::sqrt(sse / df);
+    return eps * reach <= kPlainFittedLoss * s * rcond;
+}
+
 // ---- the normal equations of the centred and scaled columns --------------
 //
 // Column j of the design is used as z_j = (x_j - m_j) * 2^-e_j: with the
@@ -130,11 +149,13 @@ bool solvePlainNormalEquations(const DoubleMatrix& X, const DoubleMatrix& y, Dou
 // into [0.5, 1). The model is the same (b = T c for the coefficients c of
 // the z columns), but the normal equations of the z columns do not depend on
 // the unit or the offset of the regressors. Whether the design is singular
-// is decided on them alone, by the condition estimate of their factors; the
-// coefficients then come from the plain normal equations whenever those pass
-// their determinant test (so that they stay as they always were), and from
-// the z columns otherwise (regressors with a large offset, such as calendar
-// years, or of a small unit).
+// is decided on them alone, by the condition estimate of their factors
+// (crossProductIsSingular: what the normal equations cannot solve at working
+// precision is refused); the coefficients then come from the plain normal
+// equations whenever those pass their determinant test and are accurate
+// (plainFitIsAccurate; they then stay as they always were), and from the z
+// columns otherwise (regressors with a large offset, such as calendar years,
+// or of a small unit, and exact fits).
 struct ScaledColumns {
     std::int32_t n = 0;
     std::int32_t p = 0;
@@ -208,19 +229,26 @@ ScaledColumns scaleColumns(At at, std::int32_t n, std::int32_t p, bool constant)
     double condition = 0.0;
     if (factorLUWithCondition(s.factors.data(), p, p, s.pivots.data(), &condition, work.data()))
         condition = 0.0;
-    if (isSingularCondition(condition))
+    if (crossProductIsSingular(condition))
         qdThrow(QD_SOURCE_PATH, 106, ErrorCode::DeterminantZero);
     return s;
 }
 
 // The least-squares solution from the z columns: c and (Z'Z)^-1 (p x p,
-// column-major), and from them b = T c and V = T (Z'Z)^-1 T', the
-// coefficients and the inverse of X'X in the design's own columns.
+// column-major), and from them the coefficients b = T c and the inverse of
+// X'X, V = T (Z'Z)^-1 T', in the design's own columns. T = D U, with D the
+// diagonal of the powers 2^-e_j and U the unit matrix whose row 0 (with the
+// constant) holds -m_j 2^(e_0 - e_j) for the other columns: every element of
+// U c and of U (Z'Z)^-1 U' is of the size of the z columns' solution, and
+// each coefficient and element of V is that value scaled by its own powers
+// of two, b_i = 2^-e_i (U c)_i and V_ij = 2^-(e_i + e_j) (U (Z'Z)^-1 U')_ij,
+// so that no power of two is formed on its own (a column of very large or
+// very small values would make it overflow).
 struct ScaledSolution {
     std::vector<double> c;
     std::vector<double> inverse;
-    std::vector<double> b;
-    std::vector<double> V;
+    std::vector<double> Uc;      // U c
+    std::vector<double> UVU;     // U (Z'Z)^-1 U', column-major p x p
 };
 
 template <class YAt>
@@ -240,31 +268,30 @@ ScaledSolution solveScaled(const ScaledColumns& s, YAt yAt, bool constant)
     for (std::int32_t i = 0; i < p; ++i)
         for (std::int32_t j = 0; j < p; ++j)
             out.c[i] += out.inverse[static_cast<std::size_t>(j) * pz + i] * zty[j];
-    // T: T(j, j) = 2^-e_j; with the constant T(0, j) = -m_j 2^-e_j.
-    auto T = [&](std::int32_t i, std::int32_t j) {
+    auto U = [&](std::int32_t i, std::int32_t j) {
         if (i == j)
-            return std::ldexp(1.0, -s.exponent[j]);
+            return 1.0;
         if (constant && i == 0)
-            return -s.mean[j] * std::ldexp(1.0, -s.exponent[j]);
+            return -std::ldexp(s.mean[j], s.exponent[0] - s.exponent[j]);
         return 0.0;
     };
-    out.b.assign(pz, 0.0);
+    out.Uc.assign(pz, 0.0);
     for (std::int32_t i = 0; i < p; ++i)
         for (std::int32_t j = 0; j < p; ++j)
-            out.b[i] += T(i, j) * out.c[j];
-    std::vector<double> TV(pz * pz, 0.0);  // T (Z'Z)^-1
+            out.Uc[i] += U(i, j) * out.c[j];
+    std::vector<double> UV(pz * pz, 0.0);  // U (Z'Z)^-1
     for (std::int32_t i = 0; i < p; ++i)
         for (std::int32_t j = 0; j < p; ++j)
             for (std::int32_t a = 0; a < p; ++a)
-                TV[static_cast<std::size_t>(j) * pz + i] += T(i, a) * out.inverse[static_cast<std::size_t>(j) * pz + a];
+                UV[static_cast<std::size_t>(j) * pz + i] += U(i, a) * out.inverse[static_cast<std::size_t>(j) * pz + a];
     for (std::int32_t i = 0; i < p; ++i)
-        if (!std::isfinite(out.b[i]) || !std::isfinite(out.c[i]))
+        if (!std::isfinite(out.Uc[i]) || !std::isfinite(out.c[i]))
             qdThrow(QD_SOURCE_PATH, 106, ErrorCode::DividedByZero);
-    out.V.assign(pz * pz, 0.0);
+    out.UVU.assign(pz * pz, 0.0);
     for (std::int32_t i = 0; i < p; ++i)
         for (std::int32_t j = 0; j < p; ++j)
             for (std::int32_t a = 0; a < p; ++a)
-                out.V[static_cast<std::size_t>(j) * pz + i] += TV[static_cast<std::size_t>(a) * pz + i] * T(j, a);
+                out.UVU[static_cast<std::size_t>(j) * pz + i] += UV[static_cast<std::size_t>(a) * pz + i] * U(j, a);
     return out;
 }
 
@@ -275,6 +302,20 @@ double scaledFitted(const ScaledColumns& s, const ScaledSolution& sol, std::int3
     for (std::int32_t j = 0; j < s.p; ++j)
         value += s.z[static_cast<std::size_t>(j) * s.n + r] * sol.c[j];
     return value;
+}
+
+// The residual of row r, y its dependent value, from the z columns. With
+// the constant the level is taken off first (y minus the constant column's
+// part, both of the size of the level, differ exactly), so that the
+// residual keeps the digits of the deviations, not only those of the level.
+double scaledResidual(const ScaledColumns& s, const ScaledSolution& sol, std::int32_t r, double y, bool constant)
+{
+    if (!constant)
+        return y - scaledFitted(s, sol, r);
+    double rest = 0.0;
+    for (std::int32_t j = 1; j < s.p; ++j)
+        rest += s.z[static_cast<std::size_t>(j) * s.n + r] * sol.c[j];
+    return (y - s.z[static_cast<std::size_t>(r)] * sol.c[0]) - rest;
 }
 
 // The model's value at the point x (x(j): the value of column j), from the
@@ -309,8 +350,8 @@ double scaledPrediction(const ScaledColumns& s, const ScaledSolution& sol, Xj x,
 // condition estimate (which decides singularity, and with it whether the
 // determinant is taken as 0.0) and inverseFromLU inverts the factors.
 // V and the factors are column-major 2 x 2. False when the plain equations
-// fail their test.
-bool solveLineNormalEquations(const double* x, const double* y, std::int32_t n, double* V, double* b)
+// fail their test; rcond is the reciprocal condition estimate of X'X.
+bool solveLineNormalEquations(const double* x, const double* y, std::int32_t n, double* V, double* b, double& rcond)
 {
     // X'X(0, 1) = sum 1.0 * x and X'X(1, 0) = sum x * 1.0 are the same sum;
     // X'X(0, 0) = sum 1.0 * 1.0 is n exactly.
@@ -333,6 +374,7 @@ bool solveLineNormalEquations(const double* x, const double* y, std::int32_t n, 
     double condition = 0.0;
     if (factorLUWithCondition(V, 2, 2, pivots, &condition, work))
         condition = 0.0;
+    rcond = condition;
     double determinant = 0.0;
     if (!isSingularCondition(condition))
         determinantAndInverse(V, 2, 2, pivots, &determinant, nullptr, 10);
@@ -346,12 +388,22 @@ bool solveLineNormalEquations(const double* x, const double* y, std::int32_t n, 
 }
 
 // The t statistic of a coefficient: 1e12 for a non-zero coefficient of an
-// exact fit, 0 for a zero one, else b / se.
+// exact fit, 0 for a zero one, else b / se (se positive and finite: the
+// caller refuses a design that leaves no standard error).
 double tStatistic(double coefficient, double se, bool exactFit, bool zeroCoefficient)
 {
-    if (exactFit || !(se > 0.0))
+    if (exactFit)
         return zeroCoefficient ? 0.0 : 1.0 / kEps;
     return coefficient / se;
+}
+
+// The exponent by which the dependent values are scaled (0: as they are).
+std::int32_t dependentExponent(const double* y, std::int32_t n)
+{
+    double largest = 0.0;
+    for (std::int32_t r = 0; r < n; ++r)
+        largest = std::fmax(largest, std::fabs(y[r]));
+    return outOfBandExponent(largest, kDependentBand);
 }
 
 }  // namespace
@@ -366,26 +418,37 @@ void regressionLineCoefficients(const double* x, const double* y, std::int32_t n
         for (std::int32_t r = 0; r < n; ++r)
             if (!std::isfinite(x[r]) || !std::isfinite(y[r]))
                 qdThrow(QD_SOURCE_PATH, 405, ErrorCode::DividedByZero);
+        const std::int32_t ey = dependentExponent(y, n);
+        std::vector<double> yw(y, y + n);
+        if (ey != 0)
+            for (double& v : yw)
+                v = std::ldexp(v, -ey);
         auto at = [x](std::int32_t r, std::int32_t j) { return j == 0 ? 1.0 : x[r]; };
-        auto yAt = [y](std::int32_t r) { return y[r]; };
+        auto yAt = [&yw](std::int32_t r) { return yw[static_cast<std::size_t>(r)]; };
         const ScaledColumns scaled = scaleColumns(at, n, 2, true);
         double V[4];
         double b[2];
+        double rcond = 0.0;
         double sse = 0.0;
-        if (solveLineNormalEquations(x, y, n, V, b)) {
+        bool plain = solveLineNormalEquations(x, yw.data(), n, V, b, rcond);
+        if (plain) {
             // The fitted values as matrixProduct(X, b) forms them.
+            double reach = 0.0;
             for (std::int32_t r = 0; r < n; ++r) {
                 const double f = (0.0 + 1.0 * b[0]) + x[r] * b[1];
-                const double e = y[r] - f;
+                const double e = yw[static_cast<std::size_t>(r)] - f;
                 sse += e * e;
+                reach = std::fmax(reach, std::fabs(b[0]) + std::fabs(x[r] * b[1]));
             }
-        } else {
+            plain = plainFitIsAccurate(rcond, reach, sse, static_cast<double>(n - 2));
+        }
+        if (!plain) {
             const ScaledSolution sol = solveScaled(scaled, yAt, true);
-            b[0] = sol.b[0];
-            b[1] = sol.b[1];
+            b[0] = std::ldexp(sol.Uc[0], -scaled.exponent[0]);
+            b[1] = std::ldexp(sol.Uc[1], -scaled.exponent[1]);
+            sse = 0.0;
             for (std::int32_t r = 0; r < n; ++r) {
-                const double f = scaledFitted(scaled, sol, r);
-                const double e = y[r] - f;
+                const double e = scaledResidual(scaled, sol, r, yw[static_cast<std::size_t>(r)], true);
                 sse += e * e;
             }
         }
@@ -394,10 +457,10 @@ void regressionLineCoefficients(const double* x, const double* y, std::int32_t n
         const double df = static_cast<double>(n - 2);
         if (!(df > 0.0))
             computeTProbability(0.0, df, false);
-        intercept = b[0];
-        slope = b[1];
+        intercept = std::ldexp(b[0], ey);
+        slope = std::ldexp(b[1], ey);
         if (sumOfSquares != nullptr)
-            *sumOfSquares = sse;
+            *sumOfSquares = std::ldexp(sse, 2 * ey);
     });
 }
 
@@ -489,109 +552,165 @@ void MatrixForecastMultipleRegression::run(Matrix& matrix)
             qdThrow(QD_SOURCE_PATH, 405, ErrorCode::DividedByZero);
     }
 
-    // 3. Normal equations; 4. coefficients, fitted values, residuals.
+    // 3. Normal equations; 4. coefficients, fitted values, residuals, on
+    // the dependent values scaled by 2^-ey (ey 0 for values inside the band,
+    // which are used as they are).
+    double largestY = 0.0;
+    for (std::int32_t r = 0; r < n; ++r)
+        largestY = std::fmax(largestY, std::fabs(y(r, 0)));
+    const std::int32_t ey = outOfBandExponent(largestY, kDependentBand);
+    DoubleMatrix yw(static_cast<std::uint32_t>(n), 1u);
+    for (std::int32_t r = 0; r < n; ++r)
+        yw(r, 0) = ey == 0 ? y(r, 0) : std::ldexp(y(r, 0), -ey);
     auto at = [this](std::int32_t r, std::int32_t j) { return X(r, j); };
-    auto yAt = [this](std::int32_t r) { return y(r, 0); };
+    auto yAt = [&yw](std::int32_t r) { return yw(r, 0); };
     const ScaledColumns scaled = scaleColumns(at, n, p, useConstTerm);
+    const double df = static_cast<double>(n - p);
     DoubleMatrix V;
-    const bool plain = solvePlainNormalEquations(X, y, V, b);
-    ScaledSolution scaledSolution;
+    DoubleMatrix bw;
+    double rcond = 0.0;
+    bool plain = solvePlainNormalEquations(X, yw, V, bw, rcond);
     DoubleMatrix f;
     if (plain) {
-        f = matrixProduct(X, b);
+        f = matrixProduct(X, bw);
+        double reach = 0.0;
+        double sse = 0.0;
+        for (std::int32_t r = 0; r < n; ++r) {
+            double terms = 0.0;
+            for (std::int32_t j = 0; j < p; ++j)
+                terms += std::fabs(X(r, j) * bw(j, 0));
+            reach = std::fmax(reach, terms);
+            const double er = yw(r, 0) - f(r, 0);
+            sse += er * er;
+        }
+        plain = plainFitIsAccurate(rcond, reach, sse, df);
+    }
+    // The solution in working form: coefficient i is 2^(ey - expo_i) bt_i
+    // and its standard error 2^(ey - expo_i) sqrt(Vt_ii) s, s the residual
+    // standard deviation of the scaled dependent values; the t statistic is
+    // their ratio, formed before any scaling back (expo is 0 on the plain
+    // path).
+    const std::size_t pz = static_cast<std::size_t>(p);
+    std::vector<double> bt(pz);
+    std::vector<double> Vt(pz * pz);
+    std::vector<int> expo(pz, 0);
+    ScaledSolution scaledSolution;
+    if (plain) {
+        for (std::int32_t i = 0; i < p; ++i) {
+            bt[i] = bw(i, 0);
+            for (std::int32_t j = 0; j < p; ++j)
+                Vt[static_cast<std::size_t>(j) * pz + i] = V(i, j);
+        }
     } else {
         scaledSolution = solveScaled(scaled, yAt, useConstTerm);
-        V = DoubleMatrix(static_cast<std::uint32_t>(p), static_cast<std::uint32_t>(p));
-        b = DoubleMatrix(static_cast<std::uint32_t>(p), 1u);
-        for (std::int32_t i = 0; i < p; ++i) {
-            b(i, 0) = scaledSolution.b[i];
-            for (std::int32_t j = 0; j < p; ++j)
-                V(i, j) = scaledSolution.V[static_cast<std::size_t>(j) * p + i];
-        }
+        bt = scaledSolution.Uc;
+        Vt = scaledSolution.UVU;
+        expo = scaled.exponent;
         f = DoubleMatrix(static_cast<std::uint32_t>(n), 1u);
         for (std::int32_t r = 0; r < n; ++r)
             f(r, 0) = scaledFitted(scaled, scaledSolution, r);
     }
-    const DoubleMatrix e = y - f;
+    DoubleMatrix e = yw - f;
+    if (!plain)
+        for (std::int32_t r = 0; r < n; ++r)
+            e(r, 0) = scaledResidual(scaled, scaledSolution, r, yw(r, 0), useConstTerm);
+    b = DoubleMatrix(static_cast<std::uint32_t>(p), 1u);
+    for (std::int32_t i = 0; i < p; ++i) {
+        b(i, 0) = std::ldexp(bt[i], ey - expo[i]);
+        if (!std::isfinite(b(i, 0)))
+            qdThrow(QD_SOURCE_PATH, 106, ErrorCode::DividedByZero);
+    }
 
-    // 5. Coefficient statistics.
+    // 5. Coefficient statistics (without a degree of freedom, the t
+    // probabilities fail first).
+    if (!(df > 0.0))
+        computeTProbability(0.0, df, false);
     tValues = DoubleMatrix(static_cast<std::uint32_t>(p), 1u);
     pValues = DoubleMatrix(static_cast<std::uint32_t>(p), 1u);
     standardErrors = DoubleMatrix(static_cast<std::uint32_t>(p), 1u);
     elasticities = DoubleMatrix(static_cast<std::uint32_t>(p), 1u);
     const double ybar = meanOfValues(matrix.series(dep), last, n);
-    SSE = 0.0;
+    double sse = 0.0;
     for (std::int32_t r = 0; r < n; ++r)
-        SSE += e(r, 0) * e(r, 0);
-    const double df = static_cast<double>(n - p);
-    double s = std::sqrt(SSE / df);
-    // Residuals whose squares overflow (values near the largest doubles):
-    // their root mean square from the residuals scaled by a power of two.
-    if (df > 0.0 && !std::isfinite(s)) {
-        const std::int32_t exponent = largestExponent(e);
-        s = std::ldexp(std::sqrt(scaledSquareSum(e, exponent) / df), exponent);
+        sse += e(r, 0) * e(r, 0);
+    SSE = std::ldexp(sse, 2 * ey);
+    const double s = std::sqrt(sse / df);
+    // An exact fit: residuals within the rounding of the fit on data of
+    // this level (the dependent and the fitted values). A coefficient counts
+    // as zero when its largest contribution to the fit (the coefficient
+    // times the largest centred magnitude of its column) is within the same
+    // rounding.
+    double levelY = 0.0;
+    double level = 0.0;
+    for (std::int32_t r = 0; r < n; ++r) {
+        levelY = std::fmax(levelY, std::fabs(yw(r, 0)));
+        level = std::fmax(level, std::fmax(std::fabs(yw(r, 0)), std::fabs(f(r, 0))));
     }
-    // The floors of an exact fit, relative to the dependent values: the
-    // residual standard deviation at most kExactFitFraction of their largest
-    // magnitude; a coefficient counts as zero when its largest contribution
-    // to the fit (the coefficient times the largest centred magnitude of its
-    // column) is below the same floor.
-    double yScale = 0.0;
-    for (std::int32_t r = 0; r < n; ++r)
-        yScale = std::fmax(yScale, std::fabs(y(r, 0)));
-    const double floor = kExactFitFraction * yScale;
-    const bool exactFit = s <= floor;
+    const bool exactFit = fitIsExact(sse, n, level);
     for (std::int32_t j = 0; j < p; ++j) {
         double reach = 0.0;
         for (std::int32_t r = 0; r < n; ++r)
             reach = std::fmax(reach, std::fabs(X(r, j) - scaled.mean[j]));
-        const bool zeroCoefficient = std::fabs(b(j, 0)) * reach <= floor;
-        const double se = std::sqrt(V(j, j)) * s;
-        const double t = tStatistic(b(j, 0), se, exactFit, zeroCoefficient);
+        const std::int32_t ej = scaled.exponent[j];
+        const double contribution =
+            std::fabs(std::ldexp(bt[j], ej - expo[j])) * std::ldexp(reach, -ej);
+        const bool zeroCoefficient = residualsAreExact(&contribution, 1, level);
+        const double v = Vt[static_cast<std::size_t>(j) * pz + j];
+        // A design that leaves no variance for a coefficient is singular at
+        // working precision, whatever its condition estimate said.
+        if (!(v > 0.0) || !std::isfinite(v))
+            qdThrow(QD_SOURCE_PATH, 106, ErrorCode::DeterminantZero);
+        const double root = std::sqrt(v) * s;
+        const double se = std::ldexp(root, ey - expo[j]);
+        if (!std::isfinite(se) || (!exactFit && !(root > 0.0)))
+            qdThrow(QD_SOURCE_PATH, 106, ErrorCode::DividedByZero);
+        const double t = tStatistic(bt[j], root, exactFit, zeroCoefficient);
         standardErrors(j, 0) = se;
         tValues(j, 0) = t;
         pValues(j, 0) = 1.0 - computeTProbability(std::fabs(t), df, false);
     }
     {
+        // The mean of the dependent values, zero when it is within rounding
+        // of their level.
+        const double ybarW = ey == 0 ? ybar : std::ldexp(ybar, -ey);
+        const bool zeroMean = residualsAreExact(&ybarW, 1, levelY);
         std::int32_t row = 0;
         if (useConstTerm)
             elasticities(row++, 0) = 0.0;
         for (std::int32_t i = 0; i < k; ++i) {
             if (i == dep)
                 continue;
-            if (std::fabs(ybar) <= floor)
+            if (zeroMean)
                 elasticities(row, 0) = 1.0 / kEps;
             else
-                elasticities(row, 0) = b(row, 0) * meanOfValues(matrix.series(i), last, n) / ybar;
+                elasticities(row, 0) =
+                    bt[row] * std::ldexp(meanOfValues(matrix.series(i), last, n), -expo[row]) / ybarW;
             ++row;
         }
     }
 
     // 6. F statistic over the total sum of squares: about the mean with
-    // the constant term, about zero without it.
+    // the constant term, about zero without it (of the scaled dependent
+    // values, as the residuals).
     F = 0.0;
     if (k > 1 && n > k) {
         double SST = 0.0;
         if (useConstTerm) {
-            SST = sumSquaredDeviation(matrix.series(dep), last, n);
+            if (ey == 0) {
+                SST = sumSquaredDeviation(matrix.series(dep), last, n);
+            } else {
+                const ScaledDeviations deviations(matrix.series(dep).values(0), start, n);
+                SST = std::ldexp(deviations.powerSum(2), 2 * (deviations.exponent - ey));
+            }
         } else {
             for (std::int32_t r = 0; r < n; ++r)
-                SST += y(r, 0) * y(r, 0);
+                SST += yw(r, 0) * yw(r, 0);
         }
-        double regressionSquares = SSE;
-        if (!std::isfinite(SST) || !std::isfinite(SSE)) {
-            // A ratio free of scale: both sums on the values scaled by the
-            // same power of two.
-            const ScaledDeviations deviations(matrix.series(dep).values(0), start, n);
-            SST = useConstTerm ? deviations.powerSum(2) : scaledSquareSum(y, deviations.exponent);
-            regressionSquares = scaledSquareSum(e, deviations.exponent);
-        }
-        const double MSR = (SST - regressionSquares) / (k - 1);
-        const double MSE = regressionSquares / df;
+        const double MSR = (SST - sse) / (k - 1);
+        const double MSE = sse / df;
         if (exactFit) {
             // Nothing to explain (a constant dependent series) gives 0.
-            const double explained = std::sqrt(std::fmax(SST, 0.0) / n);
-            F = std::isfinite(explained) && explained <= floor ? 0.0 : 1.0 / kEps;
+            F = fitIsExact(SST, n, level) ? 0.0 : 1.0 / kEps;
         } else {
             F = MSR / MSE;
         }
@@ -638,25 +757,28 @@ void MatrixForecastMultipleRegression::run(Matrix& matrix)
     if (laggedDependentSeries > dep)
         lagRow = laggedDependentSeries - 1 + (useConstTerm ? 1 : 0);
 
-    // 10. Forecasts and half-widths.
+    // 10. Forecasts and half-widths, all computed before any is stored: a
+    // value beyond a double (data near the largest doubles) fails the fit
+    // with 3004 and leaves the series as they were.
     {
         Series& ys = matrix.series(dep);
         const std::int32_t oldCount = ys.numObservations();
         // The lag of the first forecast period is the last known value of
         // the dependent series; each later period's is the forecast before
         // it. The lag series keeps the value used as its forecast.
+        std::vector<double> forecasts(static_cast<std::size_t>(h));
+        std::vector<double> halfWidths(static_cast<std::size_t>(h));
+        std::vector<double> lags(static_cast<std::size_t>(h));
         double previous = ys.observation(last).value;
         for (std::int32_t j = 0; j < h; ++j) {
-            if (lagRow >= 0) {
+            if (lagRow >= 0)
                 Xf(lagRow, j) = previous;
-                Observation& lagged = matrix.series(laggedDependentSeries).observation(last + j + 1);
-                lagged.storedResults.store(QD_FORECAST, previous);
-            }
+            lags[j] = previous;
             double yhat = 0.0;
             double q = 0.0;
             if (plain) {
                 for (std::int32_t r = 0; r < p; ++r)
-                    yhat += Xf(r, j) * b(r, 0);
+                    yhat += Xf(r, j) * bw(r, 0);
                 for (std::int32_t r = 0; r < p; ++r) {
                     double vx = 0.0;
                     for (std::int32_t c = 0; c < p; ++c)
@@ -666,16 +788,31 @@ void MatrixForecastMultipleRegression::run(Matrix& matrix)
             } else {
                 yhat = scaledPrediction(scaled, scaledSolution, [&](std::int32_t r) { return Xf(r, j); }, &q);
             }
-            const double halfWidth = std::sqrt(1.0 + q) * factor;
-            storeRegressionValue(ys, last + j + 1, oldCount, QD_MULTIPLE_REGRESSION, yhat);
-            ys.observation(last + j + 1).storedResults.store(QD_CONFIDENCE_INTERVAL, halfWidth);
-            previous = yhat;
+            forecasts[j] = std::ldexp(yhat, ey);
+            halfWidths[j] = std::ldexp(std::sqrt(1.0 + q) * factor, ey);
+            if (!std::isfinite(forecasts[j]) || !std::isfinite(halfWidths[j]))
+                qdThrow(QD_SOURCE_PATH, 106, ErrorCode::DividedByZero);
+            previous = forecasts[j];
+        }
+        std::vector<double> fitted(static_cast<std::size_t>(n));
+        for (std::int32_t r = 0; r < n; ++r) {
+            fitted[r] = std::ldexp(f(r, 0), ey);
+            if (!std::isfinite(fitted[r]))
+                qdThrow(QD_SOURCE_PATH, 106, ErrorCode::DividedByZero);
+        }
+        for (std::int32_t j = 0; j < h; ++j) {
+            if (lagRow >= 0) {
+                Observation& lagged = matrix.series(laggedDependentSeries).observation(last + j + 1);
+                lagged.storedResults.store(QD_FORECAST, lags[j]);
+            }
+            storeRegressionValue(ys, last + j + 1, oldCount, QD_MULTIPLE_REGRESSION, forecasts[j]);
+            ys.observation(last + j + 1).storedResults.store(QD_CONFIDENCE_INTERVAL, halfWidths[j]);
         }
 
         // 11. Fitted values.
         const std::int32_t count = ys.numObservations();
         for (std::int32_t r = 0; r < n; ++r)
-            storeRegressionValue(ys, start + r, count, QD_MULTIPLE_REGRESSION, f(r, 0));
+            storeRegressionValue(ys, start + r, count, QD_MULTIPLE_REGRESSION, fitted[r]);
     }
 
     // 12. Roles and statistics.

@@ -226,8 +226,9 @@ void MatrixForecastPolynomialRegression::fitDegrees(Matrix& matrix, PolynomialTe
             // The sums of squares cover the history range, so its length
             // is the number of observations of the test.
             const double F = ((sse1 - sse2) / q) / (sse2 / (n - p - 1.0));
-            // An exact fit (relative to the dependent values) ends the search.
-            if (!isExactFit(sse2, n, largestMagnitude(ys, last, n)) && F > partialF) {
+            // An exact fit (errors within the rounding of the fit) ends the
+            // search.
+            if (!rangeFitsExactly(ys, last, n) && F > partialF) {
                 sse1 = sse2;
                 continue;
             }

@@ -1,8 +1,11 @@
 #include <cmath>
+#include <vector>
 
 #include "Matrix/MVRBaseException.h"
 #include "SeriesCompute/FitCriteria.h"
+#include "SeriesCompute/PrecisionRules.h"
 #include "SeriesCompute/SeriesStatistics.h"
+#include "SeriesCompute/SharedRoutines.h"
 
 namespace qd {
 
@@ -31,11 +34,23 @@ double largestMagnitude(Series& series, std::int32_t last, std::int32_t count)
     return largest;
 }
 
-bool isExactFit(double sse, std::int32_t count, double scale)
+double fitLevel(Series& series, std::int32_t last, std::int32_t count)
 {
-    // sqrt(sse / count) <= 1e-12 scale, without squaring the scale (which
-    // may overflow or underflow).
-    return sse <= 0.0 || std::sqrt(sse / count) <= kExactFitFraction * scale;
+    const double* actual = series.values(0);
+    const double* fitted = series.forecastValues(0);
+    const std::int32_t first = last - count + 1;
+    return std::fmax(qd::largestMagnitude(actual, first, last + 1), qd::largestMagnitude(fitted, first, last + 1));
+}
+
+bool rangeFitsExactly(Series& series, std::int32_t last, std::int32_t count)
+{
+    const double* actual = series.values(0);
+    const double* fitted = series.forecastValues(0);
+    const std::int32_t first = last - count + 1;
+    std::vector<double> errors(static_cast<std::size_t>(count));
+    for (std::int32_t i = 0; i < count; ++i)
+        errors[static_cast<std::size_t>(i)] = actual[first + i] - fitted[first + i];
+    return residualsAreExact(errors.data(), count, fitLevel(series, last, count));
 }
 
 double informationCriterion(Series& series, std::int32_t last, std::int32_t count, std::int32_t numParameters,
@@ -46,10 +61,25 @@ double informationCriterion(Series& series, std::int32_t last, std::int32_t coun
     const std::int32_t k = fitCriterionParameterCount(series, numParameters);
     if (k <= 0)
         qdThrow(sourcePath, 75, ErrorCode::IllegalDegreesOfFreedom);
-    if (sse < 0.0)
+    const double level = errorScale >= 0.0 ? errorScale : fitLevel(series, last, count);
+    // ln(SSE / n) from the sum itself, or where its squares overflow or fall
+    // below the normal range, from the errors scaled by 2^-exponent (the
+    // scaled sum S stands for S 4^exponent).
+    double logShift = 0.0;
+    bool scaledSum = false;
+    if (sse < 0.0) {
         sse = sumSquaredError(series, last, count);
+        if (squareSumNeedsCare(sse)) {
+            const ScaledErrors scaled(series.values(0), series.forecastValues(0), last - count + 1, count);
+            sse = scaled.powerSum(2);
+            logShift = 2.0 * scaled.exponent * std::log(2.0);
+            scaledSum = true;
+            if (fitIsExact(sse, count, std::ldexp(level, -scaled.exponent)))
+                return 0.0;
+        }
+    }
     const double n = static_cast<double>(count);
-    if (isExactFit(sse, count, errorScale >= 0.0 ? errorScale : largestMagnitude(series, last, count)))
+    if (!scaledSum && fitIsExact(sse, count, level))
         return 0.0;
     // 6.283185307 stands for 2 pi, with exactly these digits. The criteria
     // keep the whole constant n (ln 2 pi + 1) and count only the k
@@ -57,7 +87,7 @@ double informationCriterion(Series& series, std::int32_t last, std::int32_t coun
     // leave the constant out, count the variance as a parameter or divide by
     // n, so their values differ from these by a constant or a scale; the
     // formulas here are kept as they are.
-    const double fit = n * (std::log(6.283185307) + 1.0 + std::log(sse / n));
+    const double fit = n * (std::log(6.283185307) + 1.0 + (std::log(sse / n) + logShift));
     return bayesian ? fit + k * std::log(n) : fit + 2.0 * k;
 }
 

@@ -5,7 +5,7 @@
 
 #include "Matrix/MVRBaseException.h"
 #include "Matrix/QuantityTypes.h"
-#include "SeriesCompute/FitCriteria.h"
+#include "SeriesCompute/PrecisionRules.h"
 #include "SeriesCompute/SeriesStatistics.h"
 #include "SeriesCompute/SharedRoutines.h"
 
@@ -68,18 +68,6 @@ double covarianceValue(Series& a, Series& b, std::int32_t last, std::int32_t cou
     return unscaled(scaledCrossSum(da, db, first, last) / (count - 1), da.exponent + db.exponent);
 }
 
-// Whether the deviations of the range are within rounding of its values'
-// magnitude: their root mean square at most kExactFitFraction of the largest
-// magnitude, both on the values scaled by a power of two (so that neither
-// overflows nor underflows).
-bool negligibleDeviation(const ScaledDeviations& d, std::int32_t first, std::int32_t count)
-{
-    double largest = 0.0;
-    for (std::int32_t i = first; i < first + count; ++i)
-        largest = std::fmax(largest, std::fabs(d(i) + d.mean));
-    return !(std::sqrt(d.powerSum(2) / (count - 1)) > kExactFitFraction * largest);
-}
-
 }  // namespace
 
 double SeriesComputeCovariance(Series& a, Series& b, std::int32_t last, std::int32_t count)
@@ -105,16 +93,12 @@ double correlation(Series& a, Series& b, std::int32_t last, std::int32_t count)
     const double ssb = sumSquaredDeviation(b, last, count);
     const double sa = rootSquaredDeviationsOver(a.values(0), first, count, ssa, count - 1);
     const double sb = rootSquaredDeviationsOver(b.values(0), first, count, ssb, count - 1);
-    // A constant range (whose deviations are exactly 0, whatever the unit
-    // of its values) has no correlation.
-    if (sa == 0.0 || sb == 0.0)
+    // A constant range (all its values equal, whatever their unit or level)
+    // has no correlation; values that differ at all are data.
+    if (rangeIsConstant(a.values(0) + first, count) || rangeIsConstant(b.values(0) + first, count))
         return 0.0;
     const ScaledDeviations da(a.values(0), first, count);
     const ScaledDeviations db(b.values(0), first, count);
-    // Nor has a series whose deviation is within rounding of its values'
-    // magnitude.
-    if (negligibleDeviation(da, first, count) || negligibleDeviation(db, first, count))
-        return 0.0;
     const double product = sa * sb;
     if (std::isfinite(c) && std::isfinite(product) && !squareSumNeedsCare(product))
         return c / product;

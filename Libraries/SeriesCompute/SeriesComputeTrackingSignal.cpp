@@ -38,8 +38,8 @@ double computeTrackingSignal(Series& series, std::int32_t last, std::int32_t cou
             return 0.0;
         }
     }
-    // Errors within rounding of the values' magnitude (an exact fit) give 0.
-    if (!(a > kExactFitFraction * largestMagnitude(series, last, count)))
+    // An exact fit (errors within the rounding of the fit) gives 0.
+    if (!(a > 0.0) || rangeFitsExactly(series, last, count))
         return 0.0;
     // An unvalidated weight far outside 0 .. 1 can carry the smoothed
     // errors beyond a double; such a signal is not stored.

@@ -151,9 +151,9 @@ TEST(HugeValues, CovarianceCorrelationAndDeterminationTables)
     }
 }
 
-// Near 1e300 the half-widths are computed; near the largest double the fit
-// itself overflows (the products of the time index and the values), and the
-// trend reports that before the series changes.
+// Near 1e300 and near the largest double the half-widths are computed (the
+// fit runs on the values scaled by a power of two, so that neither the
+// products of the time index and the values nor the squares overflow).
 TEST(HugeValues, TrendConfidenceHalfWidths)
 {
     for (const HugeTrendCase& c : kHugeTrendCases) {
@@ -162,13 +162,6 @@ TEST(HugeValues, TrendConfidenceHalfWidths)
         const std::int32_t n = s.numObservations();
         const std::int32_t h = static_cast<std::int32_t>(c.halfWidths.size());
         SeriesForecastLinearRegression trend(QD_LAST, QD_ALL, h, true, c.level, false, 0.0, 0.0);
-        if (c.values == &kNearMax) {
-            EXPECT_EQ(codeOf([&] { SeriesOpApplySeriesForecast(trend).apply(s); }), 3004);
-            EXPECT_EQ(s.numObservations(), n);
-            EXPECT_EQ(s.forecastMethodNumber, -1);
-            EXPECT_EQ(s.storedResults.count(-1), 0);
-            continue;
-        }
         SeriesOpApplySeriesForecast(trend).apply(s);
         ASSERT_EQ(s.numObservations(), n + h);
         for (std::int32_t j = 0; j < h; ++j) {

@@ -159,9 +159,10 @@ TEST(ForecastRank, SmallDataRankByTheirErrors)
     }
 }
 
-// An exact fit ranks first under AIC and BIC, judged against the size of
-// the data: at a scale of 1e10 errors of 1e-3 fit exactly (their criteria
-// are alike, so the earlier series ranks first), and errors of 1 do not.
+// An exact fit ranks first under AIC and BIC, judged against the rounding
+// of the data's level: at a scale of 1e10 errors of one unit in the last
+// place fit exactly, while errors of 1e-3 (some 250 units in the last
+// place) and of 1 are real errors, ranked by their size.
 TEST(ForecastRank, ExactFitIsRelativeToTheData)
 {
     std::vector<double> values, tiny, tinier, unit;
@@ -169,7 +170,7 @@ TEST(ForecastRank, ExactFitIsRelativeToTheData)
         values.push_back((1.0 + 0.1 * i) * 1e10);
         const double sign = i % 2 == 0 ? 1.0 : -1.0;
         tiny.push_back(values.back() + sign * 1e-3);
-        tinier.push_back(values.back() + sign * 1e-4);
+        tinier.push_back(std::nextafter(values.back(), sign * 1e300));
         unit.push_back(values.back() + sign);
     }
     for (std::int32_t type : {QD_AIC, QD_BIC}) {
@@ -180,7 +181,9 @@ TEST(ForecastRank, ExactFitIsRelativeToTheData)
         for (std::int32_t i = 0; i < 3; ++i)
             m.series(i).recordForecastMethod(QD_EXPONENTIAL_SMOOTHING);
         rank(m, type);
-        EXPECT_EQ(ranks(m), (std::vector<std::int32_t>{3, 1, 2})) << type;
+        // The exact fit first although its criterion (0) is above the
+        // others' (ln of a small SSE is negative).
+        EXPECT_EQ(ranks(m), (std::vector<std::int32_t>{3, 2, 1})) << type;
     }
 }
 

@@ -1,7 +1,7 @@
 """Exact linear algebra over the rationals for the regression reference
 generators: the inverse of a square matrix by Gauss-Jordan elimination;
-and the conversion of a rational to mpmath and the t distribution function
-that the generators share."""
+the conversion of a rational to mpmath, the t distribution function and
+the exact least-squares fit that the generators share."""
 from fractions import Fraction as Q
 
 import mpmath as mp
@@ -36,3 +36,30 @@ def t_cdf(t, df):
     x = df / (df + t * t)
     tail = mp.betainc(df / 2, mp.mpf(1) / 2, 0, x, regularized=True) / 2
     return 1 - tail if t >= 0 else tail
+
+
+def ols(columns, y, const):
+    """Exact OLS of y on the columns (lists of doubles), with or without the
+    constant term: coefficients, standard errors, t, two-sided p, SSE and F
+    (total sum of squares about the mean with the constant, about zero
+    without)."""
+    n = len(y)
+    yq = [Q(v) for v in y]
+    rows = [([Q(1)] if const else []) + [Q(c[r]) for c in columns] for r in range(n)]
+    p = len(rows[0])
+    xtx = [[sum(rows[r][i] * rows[r][j] for r in range(n)) for j in range(p)] for i in range(p)]
+    xty = [sum(rows[r][i] * yq[r] for r in range(n)) for i in range(p)]
+    V = inverse(xtx)
+    b = [sum(V[i][j] * xty[j] for j in range(p)) for i in range(p)]
+    fitted = [sum(rows[r][i] * b[i] for i in range(p)) for r in range(n)]
+    sse = sum((yq[r] - fitted[r]) ** 2 for r in range(n))
+    df = n - p
+    s2 = sse / df
+    se = [mp.sqrt(M(V[j][j] * s2)) for j in range(p)]
+    t = [M(b[j]) / se[j] for j in range(p)]
+    pv = [1 - (2 * t_cdf(abs(tj), df) - 1) for tj in t]
+    ybar = sum(yq) / n
+    sst = sum((v - ybar) ** 2 for v in yq) if const else sum(v * v for v in yq)
+    k = len(columns) + 1
+    F = ((sst - sse) / (k - 1)) / (sse / df)
+    return dict(b=b, se=se, t=t, p=pv, sse=sse, F=F, fitted=fitted)
