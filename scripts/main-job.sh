@@ -63,7 +63,7 @@ else
   echo "main job: using the $tree tree (QD_MAIN_JOB_TREE)"
 fi
 
-cmake --preset "$tree" >/dev/null
+bash scripts/configure-tree.sh "$tree" >/dev/null
 cmake --build --preset "$tree" --target QDInterface >/dev/null
 
 cd "build/$tree"
