@@ -7,8 +7,9 @@
 #           its tests run under Wine's 32-bit loader; elsewhere only its
 #           two servers are built (QDInterface.dll, Glossmere.dll: they
 #           still have to build) and its tests are reported as skipped
-# and checks that the benchmarks still build. Ends with one line per tree
-# and a total; the exit status is 0 only when every test that ran passed.
+# and checks that the benchmarks still build (unoptimised, in the tree of
+# the bench-check preset). Ends with one line per tree and a total; the exit
+# status is 0 only when every test that ran passed.
 #
 # A tree is configured only when it needs it (scripts/configure-tree.sh);
 # a configured tree regenerates itself when its CMake files change.
@@ -138,8 +139,12 @@ else
   summary+=("win32: build failed")
 fi
 
-echo "== benchmarks build"
-if build bench > "$logs/bench-build.log" 2>&1; then
+# Whether the benchmarks build is checked in a tree of their own compiled
+# without optimisation (preset bench-check): what a benchmark build can fail
+# on, the compiler and the linker find there as well, at a fraction of the
+# optimised build's time. The bench tree itself is left to whoever times.
+echo "== benchmarks build (unoptimised check, build/bench-check)"
+if build bench-check > "$logs/bench-build.log" 2>&1; then
   summary+=("bench: built")
 else
   tail -n 40 "$logs/bench-build.log"
