@@ -16,6 +16,9 @@
 # job uses the i686 server (and Wine's 32-bit cscript) where this machine
 # can execute 32-bit programs, and the x86-64 server (Wine's 64-bit cscript)
 # otherwise; it says which. QD_MAIN_JOB_TREE=win32 or win64 chooses.
+#
+# The tree is configured only when it needs it (scripts/configure-tree.sh);
+# a later run only checks that the server is up to date and runs the client.
 set -euo pipefail
 usage="usage: bash scripts/main-job.sh [FILE.csv] [PERIODS] [SEASON]"
 if [ $# -gt 3 ]; then
@@ -63,7 +66,7 @@ else
   echo "main job: using the $tree tree (QD_MAIN_JOB_TREE)"
 fi
 
-cmake --preset "$tree" >/dev/null
+bash scripts/configure-tree.sh "$tree" >/dev/null
 cmake --build --preset "$tree" --target QDInterface >/dev/null
 
 cd "build/$tree"

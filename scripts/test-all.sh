@@ -2,11 +2,17 @@
 # Builds every tree and runs every test that this machine can run:
 #   native  g++ with AddressSanitizer and UndefinedBehaviorSanitizer
 #   win64   x86_64-w64-mingw32, tests under Wine's 64-bit loader
-#   win32   i686-w64-mingw32, always built; its tests run under Wine's
-#           32-bit loader where this machine can execute 32-bit programs
-#           (scripts/can-run-32bit.sh) and are reported as skipped elsewhere
-# and checks that the benchmarks still build. Ends with one line per tree
-# and a total; the exit status is 0 only when every test that ran passed.
+#   win32   i686-w64-mingw32; where this machine can execute 32-bit
+#           programs (scripts/can-run-32bit.sh) the whole tree is built and
+#           its tests run under Wine's 32-bit loader; elsewhere only its
+#           two servers are built (QDInterface.dll, Glossmere.dll: they
+#           still have to build) and its tests are reported as skipped
+# and checks that the benchmarks still build (unoptimised, in the tree of
+# the bench-check preset). Ends with one line per tree and a total; the exit
+# status is 0 only when every test that ran passed.
+#
+# A tree is configured only when it needs it (scripts/configure-tree.sh);
+# a configured tree regenerates itself when its CMake files change.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -23,9 +29,17 @@ total_failed=0
 total_skipped=0
 status=0
 
-# build PRESET: configure and build one tree.
+# build PRESET [TARGET...]: configure the tree where needed and build it
+# (only the targets named, if any).
 build() {
-  cmake --preset "$1" >/dev/null && cmake --build --preset "$1" -j "$jobs"
+  local preset=$1
+  shift
+  bash scripts/configure-tree.sh "$preset" >/dev/null || return 1
+  if [ $# -gt 0 ]; then
+    cmake --build --preset "$preset" -j "$jobs" --target "$@"
+  else
+    cmake --build --preset "$preset" -j "$jobs"
+  fi
 }
 
 # count PRESET: the number of tests the tree defines.
@@ -81,12 +95,20 @@ else
 fi
 
 # Both Windows trees are built before any of their tests run: a test of the
-# win64 tree registers the i686 server beside the x86-64 one.
+# win64 tree registers the i686 server beside the x86-64 one. Where 32-bit
+# programs cannot run, the win32 tree's test programs are not built.
+if why32=$(bash scripts/can-run-32bit.sh); then
+  run32=1
+  win32_targets=()
+else
+  run32=0
+  win32_targets=(QDInterface Glossmere)
+fi
 echo "== win64 and win32 trees: build"
 win64_built=0
 win32_built=0
 build win64 && win64_built=1
-build win32 && win32_built=1
+build win32 ${win32_targets[@]+"${win32_targets[@]}"} && win32_built=1
 
 echo "== win64 tree (x86_64-w64-mingw32, tests under Wine's 64-bit loader)"
 if [ "$win64_built" = 1 ]; then
@@ -100,7 +122,7 @@ fi
 
 echo "== win32 tree (i686-w64-mingw32)"
 if [ "$win32_built" = 1 ]; then
-  if why=$(bash scripts/can-run-32bit.sh); then
+  if [ "$run32" = 1 ]; then
     echo "-- tests under Wine's 32-bit loader"
     prepare_wine win32
     run_tests win32
@@ -108,8 +130,8 @@ if [ "$win32_built" = 1 ]; then
   else
     skipped=$(count win32)
     skipped=${skipped:-0}
-    echo "win32 tree: built, but its $skipped tests were not run: this machine cannot execute 32-bit programs ($why)"
-    summary+=("win32: 0 passed, 0 failed, $skipped skipped (built; no 32-bit execution here)")
+    echo "win32 tree: its servers built; its $skipped tests were neither built nor run: this machine cannot execute 32-bit programs ($why32)"
+    summary+=("win32: 0 passed, 0 failed, $skipped skipped (servers built; no 32-bit execution here)")
     total_skipped=$((total_skipped + skipped))
   fi
 else
@@ -117,8 +139,12 @@ else
   summary+=("win32: build failed")
 fi
 
-echo "== benchmarks build"
-if build bench > "$logs/bench-build.log" 2>&1; then
+# Whether the benchmarks build is checked in a tree of their own compiled
+# without optimisation (preset bench-check): what a benchmark build can fail
+# on, the compiler and the linker find there as well, at a fraction of the
+# optimised build's time. The bench tree itself is left to whoever times.
+echo "== benchmarks build (unoptimised check, build/bench-check)"
+if build bench-check > "$logs/bench-build.log" 2>&1; then
   summary+=("bench: built")
 else
   tail -n 40 "$logs/bench-build.log"

@@ -24,7 +24,6 @@ if(TARGET QDInterfaceTypeLib)
 endif()
 
 include(${CMAKE_SOURCE_DIR}/cmake/QdWidl.cmake)
-find_package(Python3 REQUIRED COMPONENTS Interpreter)
 
 set(_qd_tl_src ${CMAKE_CURRENT_LIST_DIR}/QDInterface.idl)
 set(_qd_tl_tool ${CMAKE_CURRENT_LIST_DIR}/typelib_defaults.py)
