@@ -52,21 +52,30 @@ run_tests() {
   local preset=$1 log=$logs/$1.log
   ctest --preset "$preset" -j "$test_jobs" 2>&1 | tee "$log"
   local rc=${PIPESTATUS[0]}
-  local line passed failed all
+  local line passed failed all skipped
   line=$(grep -E '^[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -n 1)
   if [ -n "$line" ]; then
     failed=$(sed -E 's/.* ([0-9]+) tests? failed out of.*/\1/' <<<"$line")
     all=$(sed -E 's/.* out of ([0-9]+).*/\1/' <<<"$line")
-    passed=$((all - failed))
+    # A test that skips itself (its SKIP_RETURN_CODE) is listed by ctest
+    # as "(Skipped)" and counted neither as passed nor as failed here.
+    skipped=$(grep -cE '^[[:space:]]*[0-9]+ - .*\(Skipped\)$' "$log" || true)
+    passed=$((all - failed - skipped))
   else
     passed=0
+    skipped=0
     failed=$(count "$preset")
     failed=${failed:-1}
   fi
   [ "$rc" = 0 ] && [ "$failed" = 0 ] || status=1
-  summary+=("$preset: $passed passed, $failed failed")
+  if [ "$skipped" -gt 0 ]; then
+    summary+=("$preset: $passed passed, $failed failed, $skipped skipped")
+  else
+    summary+=("$preset: $passed passed, $failed failed")
+  fi
   total_passed=$((total_passed + passed))
   total_failed=$((total_failed + failed))
+  total_skipped=$((total_skipped + skipped))
 }
 
 # prepare_wine PRESET: creates the tree's Wine prefix once and starts its
