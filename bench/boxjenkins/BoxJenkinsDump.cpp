@@ -17,7 +17,8 @@
 //           more), the Ljung-Box Q over all observations with 12 lags.
 // A refusal prints its error code.
 //
-// Usage: bench_boxjenkins_dump [--m3=PATH]
+// Usage: bench_boxjenkins_dump [--m3=PATH] > out.txt; compare_dumps.py old.txt
+// new.txt lists the changes.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
