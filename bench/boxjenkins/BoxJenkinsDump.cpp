@@ -13,6 +13,8 @@
 //   ar1s/arma1s  on seasonal series, the given orders (1,0,0)(1,0,0)S and
 //           (1,0,1)(1,0,1)S with a constant on the logarithms, and their t
 //           values;
+//   bj-unit1000, bj-unit0.001  the chosen orders, S and lambda of the
+//           default forecast of the data times 1000 and times 0.001;
 //   ses24   exponential smoothing from observation 24 (series of 36 or
 //           more), the Ljung-Box Q over all observations with 12 lags.
 // A refusal prints its error code.
@@ -140,6 +142,18 @@ int main(int argc, char** argv)
                 std::printf("%s t%s\n", id.c_str(), ttests(s).c_str());
                 std::printf("%s lb %s\n", id.c_str(), ljung(s).c_str());
             }
+        }
+        // The chosen model of the same data in another unit.
+        for (double unit : {1e3, 1e-3}) {
+            m3::M3Series scaled = m;
+            for (double& v : scaled.values)
+                v *= unit;
+            std::vector<Series> one = m3::makeBatch({scaled});
+            Series& s = one[0];
+            SeriesForecastBoxJenkinsNew bj(QD_LAST, QD_ALL, m.horizon, C, C, C, C, C, C, C, S, true,
+                                           QD_OPTIMIZE_TRANSFORM);
+            const std::string f = forecast(s, bj, scaled, false);
+            std::printf("%s bj-unit%g %s\n", id.c_str(), unit, f.substr(0, f.find(" Q ")).c_str());
         }
         if (S > 0 && m.allPositive()) {
             struct Given {

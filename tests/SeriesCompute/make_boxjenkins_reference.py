@@ -188,7 +188,7 @@ def from_bracket(f, low, high, tol):
 def fit_ma(model, y):
     """Cyclic coordinate search over theta(1..q) then Theta(1..Q) (each
     bounded by the next of its group), no constant; at most 21 passes, stop
-    when the sum changes by at most 0.01 after the second pass."""
+    when a pass after the first changes the sum by at most 1e-4 of it."""
     coords = [("theta", i) for i in range(len(model.theta))] + [("Theta", i) for i in range(len(model.Theta))]
     sse, passes, first = 0.0, 0, True
     while True:
@@ -215,7 +215,7 @@ def fit_ma(model, y):
         if first:
             first = False
             continue
-        if abs(sse - previous) <= 0.01:
+        if abs(sse - previous) <= 1e-4 * previous:
             break
     return sse
 
