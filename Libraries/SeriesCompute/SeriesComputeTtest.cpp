@@ -303,16 +303,38 @@ double SeriesComputeTtest::compute(Series& series)
         a[k] = y[k] - yhat[k];
         sse += a[k] * a[k];
     }
-    const std::int32_t nCols = static_cast<std::int32_t>(K);
-    const PredictionDerivatives derivatives(model, y, yhat, initial, nCols);
+    const PredictionDerivatives derivatives(model, y, yhat, initial, static_cast<std::int32_t>(K));
 
     // 5. The design matrix, one row per t = t0 .. m - 1: column j holds the
     // derivative of the one-step prediction yhat(t) with respect to
     // coefficient j, the linearisation of the fitted recursion.
     const std::int32_t nRows = static_cast<std::int32_t>(rows);
+    // With a unit root (phi or Phi at 1) the mean drops out of the
+    // predictions: its column is zero, or only the rounding of 1 less the
+    // AR weights carried through the recursion. The mean is then not
+    // estimable and the other coefficients are tested as in the model
+    // without it; its own t is 0 (no evidence that it differs from 0).
+    bool meanDropped = false;
+    if (hasConstant) {
+        double weights = 1.0;
+        for (std::int32_t i = 0; i < p; ++i)
+            weights += std::fabs(model.arCoefficient(i));
+        for (std::int32_t J = 0; J < P; ++J) {
+            const double Phi = std::fabs(model.seasonalArCoefficient(J));
+            weights += Phi;
+            for (std::int32_t i = 0; i < p; ++i)
+                weights += Phi * std::fabs(model.arCoefficient(i));
+        }
+        double meanColumn = 0.0;
+        for (std::int32_t row = 0; row < nRows; ++row)
+            meanColumn = std::fmax(meanColumn, std::fabs(derivatives.ofPrediction(static_cast<std::int32_t>(t0) + row)[0]));
+        meanDropped = sumIsRounding(meanColumn, weights, m + mBack);
+    }
+    const std::int32_t first = meanDropped ? 1 : 0;
+    const std::int32_t nCols = static_cast<std::int32_t>(K) - first;
     DoubleMatrix X(static_cast<std::uint32_t>(nRows), static_cast<std::uint32_t>(nCols));
     for (std::int32_t row = 0; row < nRows; ++row) {
-        const double* g = derivatives.ofPrediction(static_cast<std::int32_t>(t0) + row);
+        const double* g = derivatives.ofPrediction(static_cast<std::int32_t>(t0) + row) + first;
         for (std::int32_t col = 0; col < nCols; ++col)
             X(row, col) = g[col];
     }
@@ -382,7 +404,7 @@ double SeriesComputeTtest::compute(Series& series)
         largest = std::fmax(largest, std::fabs(value));
     auto tValue = [&](std::int32_t column, double coefficient) {
         const double se = std::sqrt(B(column, column)) * sigma;
-        const double unit = hasConstant && column == 0 ? largest : 1.0;
+        const double unit = hasConstant && !meanDropped && column == 0 ? largest : 1.0;
         if (se < 1e-12 * unit || se == 0.0)
             return 0.0;
         // No t value beyond a double is stored.
@@ -394,13 +416,13 @@ double SeriesComputeTtest::compute(Series& series)
     if (parameter == QD_BOX_JENKINS_CONSTANT_PARAM) {
         // The constant's column is the derivative with respect to the
         // process mean, the stored constant itself.
-        const double t = tValue(0, constant);
+        const double t = meanDropped ? 0.0 : tValue(0, constant);
         series.storedResults.createMultiple(QD_T_TEST, 1);
         series.storedResults.storeMultiple(QD_T_TEST, 0, t);
         return 0.0;
     }
     std::int32_t count = 0;
-    std::int32_t offset = static_cast<std::int32_t>(c);
+    std::int32_t offset = static_cast<std::int32_t>(c) - first;
     switch (parameter) {
     case QD_BOX_JENKINS_AR_PARAM: count = p; break;
     case QD_BOX_JENKINS_MA_PARAM: count = q; offset += p; break;

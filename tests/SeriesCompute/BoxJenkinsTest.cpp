@@ -620,6 +620,15 @@ TEST(BoxJenkinsTtest, EveryColumnIsTheDerivativeOfThePrediction)
          {4, true, 20.1, {0.45}, {0.25}, {0.35}, {-0.3}}, kSeasonalArmaTValues},
         {"AR(6) with alike columns", kSmoothSeries, {0, false, 0.0, {0.9, 0.3, -0.1, -0.2, 0.05, 0.02}, {}, {}, {}},
          kSmoothAr6TValues},
+        // A unit root with a constant: the mean drops out of the predictions
+        // (its column is zero, or the rounding of 1 less weights that sum
+        // to 1); the others are tested without it and the mean's t is 0.
+        {"AR(1) at phi = 1 with a constant", kRandomWalkSeries, {0, true, 100.0, {1.0}, {}, {}, {}},
+         kRandomWalkUnitRootTValues},
+        {"(1,0,0)(1,0,0)4 at Phi = 1 with a constant", kSeasonalArmaSeries, {4, true, 20.1, {0.45}, {}, {1.0}, {}},
+         kSeasonalUnitRootTValues},
+        {"ARMA(1,1) at phi = 1 with a constant", kRandomWalkSeries, {0, true, 100.0, {1.0}, {0.4}, {}, {}},
+         kRandomWalkArmaUnitRootTValues},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -638,7 +647,10 @@ TEST(BoxJenkinsTtest, EveryColumnIsTheDerivativeOfThePrediction)
         }
         ASSERT_EQ(got.size(), c.expected.size());
         for (std::size_t i = 0; i < got.size(); ++i)
-            EXPECT_NEAR(got[i], c.expected[i], 1e-8 * std::fabs(c.expected[i])) << i;
+            if (c.expected[i] == 0.0)
+                EXPECT_EQ(got[i], 0.0) << i;
+            else
+                EXPECT_NEAR(got[i], c.expected[i], 1e-8 * std::fabs(c.expected[i])) << i;
     }
 }
 

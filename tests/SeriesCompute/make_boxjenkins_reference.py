@@ -312,13 +312,21 @@ def t_values(y, model):
         pu, pd = predictions(up), predictions(down)
         columns.append([(pu[t] - pd[t]) / (2 * h) for t in range(m)])
     t0 = max(0, p + S * P, q + S * Q)
-    rows = [[col[t] for col in columns] for t in range(t0, m)]
-    K = len(coefs)
+    # With a unit root the mean drops out of every prediction: its column
+    # is zero, or (with moving-average terms) only the start-up of the
+    # backcasts, decayed below a double's unit roundoff 2^-53 on the
+    # derivatives of order 1 of the other columns, so that it moves no
+    # prediction at working precision. The mean is then not estimable, the
+    # others are tested in the model without it and the mean's t is 0.
+    dropped = model.const and max(abs(columns[0][t]) for t in range(t0, m)) < mp.mpf(2) ** -53
+    kept = list(range(1 if dropped else 0, len(coefs)))
+    rows = [[columns[j][t] for j in kept] for t in range(t0, m)]
+    K = len(kept)
     xtx = [[mp.fsum(r[i] * r[j] for r in rows) for j in range(K)] for i in range(K)]
     b = inverse(xtx)
     sse = mp.fsum(v * v for v in a)
     sigma = mp.sqrt(sse / (m - (p + q + P + Q)))
-    return [coefs[i] / (mp.sqrt(b[i][i]) * sigma) for i in range(K)]
+    return ([mp.mpf(0)] if dropped else []) + [coefs[kept[i]] / (mp.sqrt(b[i][i]) * sigma) for i in range(K)]
 
 
 def simulate(n, phi, theta, Phi, Theta, S, mu, seed):
@@ -467,6 +475,21 @@ def main():
     ar6 = Model(6, 0, 0, 0, 0)
     ar6.phi = [0.9, 0.3, -0.1, -0.2, 0.05, 0.02]
     lines.append(vec("kSmoothAr6TValues", t_values(smooth, ar6)))
+
+    # Unit roots with a constant: phi = 1 on a random walk, and Phi = 1 on
+    # the seasonal series; the mean's column is zero.
+    steps = simulate(50, 0.0, 0.0, 0.0, 0.0, 0, 0.0, 9090)
+    walk = [round(100.0 + sum(steps[:t + 1]), 4) for t in range(len(steps))]
+    lines.append(vec("kRandomWalkSeries", walk))
+    rw = Model(1, 0, 0, 0, 0, const=True, mu=100.0)
+    rw.phi = [1.0]
+    lines.append(vec("kRandomWalkUnitRootTValues", t_values(walk, rw)))  # constant, phi
+    sr = Model(1, 0, 1, 0, 4, const=True, mu=20.1)
+    sr.phi, sr.Phi = [0.45], [1.0]
+    lines.append(vec("kSeasonalUnitRootTValues", t_values(seas, sr)))  # constant, phi, Phi
+    rwma = Model(1, 1, 0, 0, 0, const=True, mu=100.0)
+    rwma.phi, rwma.theta = [1.0], [0.4]
+    lines.append(vec("kRandomWalkArmaUnitRootTValues", t_values(walk, rwma)))  # constant, phi, theta
 
     # Box-Cox sums of squares.
     bc = [3.0, 5.0, 4.0, 7.0, 9.0, 8.0, 11.0]
