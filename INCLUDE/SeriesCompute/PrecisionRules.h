@@ -48,6 +48,14 @@ bool fitIsExact(double sse, std::int32_t count, double level);
 // by a power of two, so that no square overflows or underflows.
 bool residualsAreExact(const double* residuals, std::int32_t count, double level);
 
+// Whether a quantity of largest magnitude largest, formed by a recursion of
+// steps steps each of which sums terms of magnitude at most level (an
+// exact cancellation such as 1 less weights that sum to 1, carried
+// forward), is no more than the rounding of those sums: at most
+// kExactFitUlps eps level per step, accumulated over the steps. Zero is
+// rounding.
+bool sumIsRounding(double largest, double level, std::int32_t steps);
+
 // Whether a reciprocal condition estimate of a cross-product matrix of
 // centred unit-length columns says the design is singular at working
 // precision (below kCrossProductReciprocalConditionLimit, or not a number).

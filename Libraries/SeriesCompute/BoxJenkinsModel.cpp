@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <new>
+#include <vector>
 #include <utility>
 
 #include "Matrix/MVRBaseException.h"
@@ -21,10 +22,9 @@ const char* const QD_SOURCE_PATH = "Libraries\\SeriesCompute\\BoxJenkinsModel";
 
 const double kCoefficientTolerance = 0.01;
 const double kMeanToleranceFactor = 0.0001;
-// The search stops on an absolute change of the sum of squares, whatever
-// the scale of the series: deliberate, and kept so that the passes run and
-// the chosen coefficients stay as they are.
-const double kStopChange = 0.01;
+// The search stops when a pass changes the sum of squares by no more than
+// this fraction of it: a rule free of the data's unit.
+const double kRelativeStopChange = 1e-4;
 const std::int32_t kMaxPasses = 20;  // passes stop once more than this many ran
 
 double coefficient(const std::vector<double>& group, std::int32_t i)
@@ -64,6 +64,30 @@ bool insideOnePercentBand(double x, double y)
 void release(std::vector<double>& v) noexcept
 {
     std::vector<double>().swap(v);
+}
+
+// ln of the mean square of the last numHistoricalValues values of a series,
+// taken on values scaled by a power of two so that no square overflows or
+// underflows; 0 for values that are all 0 (or not finite).
+double logMeanSquareOf(const Series& series, std::int32_t last, std::int32_t count)
+{
+    std::vector<double> v;
+    for (std::int32_t i = last - count + 1; i <= last; ++i)
+        if (i >= 0)
+            v.push_back(series.observation(i).value);
+    if (v.empty())
+        return 0.0;
+    const double largest = largestMagnitude(v.data(), 0, static_cast<std::int32_t>(v.size()));
+    if (!(largest > 0.0) || !std::isfinite(largest))
+        return 0.0;
+    int exponent = 0;
+    std::frexp(largest, &exponent);
+    double sum = 0.0;
+    for (double x : v) {
+        const double r = std::ldexp(x, -exponent);
+        sum += r * r;
+    }
+    return std::log(sum / static_cast<double>(v.size())) + 2.0 * exponent * std::log(2.0);
 }
 
 }  // namespace
@@ -462,8 +486,7 @@ void BoxJenkinsModel::fit(Series& series)
             previous = sse + 1.0;
             continue;
         }
-        // The change is judged in the data's own unit.
-        if (std::ldexp(std::fabs(sse - previous), 2 * scale) <= kStopChange)
+        if (std::fabs(sse - previous) <= kRelativeStopChange * previous)
             break;
     }
     processMean = std::ldexp(processMean, scale);
@@ -539,7 +562,11 @@ void BoxJenkinsModel::diagnose(Series& series)
               numHistoricalValues * (2.0 * searchScale_ * std::log(2.0));
     }
     score.ljungBoxQ = ljungBoxQ;
-    score.bic = bic;
+    // Models are ranked on the criterion of the residuals measured in the
+    // root mean square of the values they model: BIC less n ln(ms), which
+    // multiplying the data by f leaves as it is (BIC itself moves by
+    // 2 n ln f, and with it the 1% band of the ordering).
+    score.bic = bic - numHistoricalValues * logMeanSquareOf(series, lastIndex, numHistoricalValues);
     score.numParameters = k;
 }
 

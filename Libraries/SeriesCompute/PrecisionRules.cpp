@@ -52,6 +52,15 @@ bool residualsAreExact(const double* residuals, std::int32_t count, double level
     return fitIsExact(sum, count, std::ldexp(level, -exponent));
 }
 
+bool sumIsRounding(double largest, double level, std::int32_t steps)
+{
+    if (largest == 0.0)
+        return true;
+    if (!std::isfinite(largest) || !(level > 0.0) || steps <= 0)
+        return false;
+    return largest <= kExactFitUlps * kEps * level * static_cast<double>(steps);
+}
+
 bool crossProductIsSingular(double reciprocalCondition)
 {
     return !(reciprocalCondition >= kCrossProductReciprocalConditionLimit);

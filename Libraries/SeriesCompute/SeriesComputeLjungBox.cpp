@@ -1,8 +1,13 @@
 #include "SeriesCompute/SeriesComputeLjungBox.h"
 
+#include <cmath>
+#include <cstddef>
+#include <vector>
+
 #include "Matrix/MVRBaseException.h"
 #include "Matrix/Observation.h"
 #include "Matrix/SeriesRange.h"
+#include "SeriesCompute/PrecisionRules.h"
 #include "SeriesCompute/SharedRoutines.h"
 
 namespace qd {
@@ -16,18 +21,34 @@ double ljungBox(Series& series, std::int32_t last, std::int32_t count, std::int3
     resolveSeriesRange(series, last, count);
     // The range is checked before any observation is read.
     checkSeriesRange(series, last, count, 1);
-    Series residuals(count > 0 ? count : 0);
-    for (std::int64_t i = static_cast<std::int64_t>(last) - count + 1; i <= last; ++i) {
-        // The residual is the actual value less the observation's stored
-        // forecast. An observation without one has nothing forecast: its
-        // residual is its whole value, so that a series without forecasts
-        // is tested as it stands.
-        const Observation& o = series.observation(static_cast<std::int32_t>(i));
+    // The residual is the actual value less the observation's stored
+    // forecast, 0 for an observation that has none (a method fitted from a
+    // later observation, a gap). A range that holds no forecast at all has
+    // nothing forecast: it is tested as it stands, its values as residuals.
+    const std::int32_t first = last - count + 1;
+    std::vector<double> values(static_cast<std::size_t>(count > 0 ? count : 0));
+    std::vector<double> errors(values.size());
+    bool anyForecast = false;
+    double level = 0.0;
+    for (std::int32_t i = 0; i < count; ++i) {
+        const Observation& o = series.observation(first + i);
         double forecast = 0.0;
-        if (o.storedResults.lookup(QD_FORECAST, forecast) != QD_QUANTITY_FOUND)
-            forecast = 0.0;
-        residuals.addObservation(o.value - forecast, QD_SUPPLIED, FdCString());
+        const bool forecastFound = o.storedResults.lookup(QD_FORECAST, forecast) == QD_QUANTITY_FOUND;
+        anyForecast = anyForecast || forecastFound;
+        values[static_cast<std::size_t>(i)] = o.value;
+        errors[static_cast<std::size_t>(i)] = forecastFound ? o.value - forecast : 0.0;
+        level = std::fmax(level, std::fabs(o.value));
+        if (forecastFound)
+            level = std::fmax(level, std::fabs(forecast));
     }
+    const std::vector<double>& chosen = anyForecast ? errors : values;
+    // Residuals no larger than the rounding of a fit to these data are an
+    // exact fit's: they carry no correlation to test. Judged against the
+    // data's level, not against the residuals' own size.
+    const bool exact = anyForecast && residualsAreExact(errors.data(), count, level);
+    Series residuals(count > 0 ? count : 0);
+    for (double e : chosen)
+        residuals.addObservation(exact ? 0.0 : e, QD_SUPPLIED, FdCString());
     Series r(numLagValues > 0 ? numLagValues : 0);
     autocorrelationsToSeries(residuals, r, QD_LAST, QD_ALL, numLagValues);
     if (count == numLagValues)

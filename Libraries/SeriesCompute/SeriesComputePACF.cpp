@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "Foundation/DoubleMatrix.h"
+#include "Foundation/FdExceptions.h"
 #include "Foundation/LUFactorization.h"
 #include "Matrix/MVRBaseException.h"
 #include "Matrix/Observation.h"
@@ -27,7 +28,15 @@ void SeriesComputePACF(const Series& acfSeries, Series& pacfSeries, std::int32_t
             for (std::int32_t j = 0; j < k; ++j)
                 block(static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(j)) =
                     i == j ? 1.0 : acfSeries.observation(std::abs(i - j) - 1).value;
-        const DoubleMatrix inverse = matrixInverse(block);
+        // Autocorrelations of a block that cannot be inverted (a lag-1
+        // autocorrelation of 1 in magnitude, for one) have no partial
+        // autocorrelations: "Determinant is zero".
+        DoubleMatrix inverse;
+        try {
+            inverse = matrixInverse(block);
+        } catch (const FdInternalErr&) {
+            qdThrow(QD_SOURCE_PATH, __LINE__, ErrorCode::DeterminantZero);
+        }
         // The last element of inverse x (r1 .. rk): its last row times r.
         double last = 0.0;
         for (std::int32_t j = 0; j < k; ++j)

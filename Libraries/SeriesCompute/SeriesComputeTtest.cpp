@@ -1,6 +1,8 @@
 #include "SeriesCompute/SeriesComputeTtest.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <vector>
 
 #include "Foundation/DoubleMatrix.h"
@@ -10,6 +12,7 @@
 #include "Matrix/Observation.h"
 #include "SeriesCompute/BJ_identify_dDClass.h"
 #include "SeriesCompute/BoxJenkinsModel.h"
+#include "SeriesCompute/PrecisionRules.h"
 
 namespace qd {
 
@@ -18,11 +21,6 @@ namespace {
 const char* const QD_SOURCE_PATH = "Libraries\\SeriesCompute\\SeriesComputeTtest";
 
 const std::int32_t kMinimumValues = 8;
-
-std::int32_t storedOrder(const Series& series, std::int32_t type)
-{
-    return static_cast<std::int32_t>(series.storedResults.value(type));
-}
 
 // Element i of a stored coefficient vector; a missing one cannot rebuild
 // the model ("T-test not supported for this method or statistic.").
@@ -33,6 +31,168 @@ double storedCoefficient(const Series& series, std::int32_t type, std::int32_t i
         qdThrow(QD_SOURCE_PATH, 96, ErrorCode::TtestNotSupported);
     return value;
 }
+
+// The derivatives of the one-step predictions of a model with respect to
+// each of its coefficients, carried through the recursion itself (forward
+// differentiation): a prediction depends on a coefficient directly, through
+// the earlier residuals it feeds back and through the backcast values it
+// starts from, which come from the same recursion run backwards. Columns:
+// the process mean (when the model has a constant), phi(1..p),
+// theta(1..q), Phi(1..P), Theta(1..Q).
+class PredictionDerivatives {
+public:
+    PredictionDerivatives(const BoxJenkinsModel& model, const std::vector<double>& y,
+                          const std::vector<double>& yhat, const std::vector<double>& initial, std::int32_t columns)
+        : K_(static_cast<std::size_t>(columns)), hasConstant_(model.hasConstant), mu_(model.processMean)
+    {
+        collectTerms(model);
+        const std::int64_t n = static_cast<std::int64_t>(y.size());
+        const std::int64_t back = static_cast<std::int64_t>(initial.size()) - 1;
+
+        // The backcasts: the recursion over the reversed values, without
+        // initial values, its predictions standing in for the values past
+        // the data's start.
+        const std::size_t total = static_cast<std::size_t>(n + back);
+        std::vector<double> r(total, 0.0);
+        std::vector<double> rhat(total, 0.0);
+        std::vector<double> dr(total * K_, 0.0);
+        std::vector<double> drhat(total * K_, 0.0);
+        for (std::int64_t k = 0; k < n; ++k)
+            r[static_cast<std::size_t>(k)] = y[static_cast<std::size_t>(n - 1 - k)];
+        for (std::size_t k = 0; k < total; ++k) {
+            rhat[k] = model.predict(r.data(), rhat.data(), static_cast<std::int32_t>(k), nullptr);
+            step(r.data(), dr.data(), rhat.data(), drhat.data(), static_cast<std::int64_t>(k), nullptr, nullptr);
+            if (k >= static_cast<std::size_t>(n)) {
+                r[k] = rhat[k];
+                std::copy(drhat.begin() + static_cast<std::ptrdiff_t>(k * K_),
+                          drhat.begin() + static_cast<std::ptrdiff_t>((k + 1) * K_),
+                          dr.begin() + static_cast<std::ptrdiff_t>(k * K_));
+            }
+        }
+        // Row L of the initial values' derivatives belongs to y(-L).
+        std::vector<double> dinitial(static_cast<std::size_t>(back + 1) * K_, 0.0);
+        for (std::int64_t L = 1; L <= back; ++L)
+            std::copy(drhat.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(n - 1 + L) * K_),
+                      drhat.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(n + L) * K_),
+                      dinitial.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(L) * K_));
+
+        // The predictions of the data, from the backcasts; the data
+        // themselves do not depend on the coefficients.
+        forward_.assign(static_cast<std::size_t>(n) * K_, 0.0);
+        for (std::int64_t t = 0; t < n; ++t)
+            step(y.data(), nullptr, yhat.data(), forward_.data(), t, initial.data(), dinitial.data());
+    }
+
+    const double* ofPrediction(std::int32_t t) const { return forward_.data() + static_cast<std::size_t>(t) * K_; }
+
+private:
+    // One lag of the expanded operator: a weight that is a coefficient or
+    // (less) the product of two, and the weight's derivatives.
+    struct Term {
+        std::int64_t lag;
+        double weight;
+        std::int32_t column[2];
+        double derivative[2];
+    };
+
+    void collectTerms(const BoxJenkinsModel& model)
+    {
+        const std::int32_t c = hasConstant_ ? 1 : 0;
+        const std::int64_t S = model.seasonalLength;
+        std::vector<double> phi, theta, Phi, Theta;
+        for (std::int32_t i = 0; i < model.p; ++i)
+            phi.push_back(model.arCoefficient(i));
+        for (std::int32_t i = 0; i < model.q; ++i)
+            theta.push_back(model.maCoefficient(i));
+        for (std::int32_t i = 0; i < model.P; ++i)
+            Phi.push_back(model.seasonalArCoefficient(i));
+        for (std::int32_t i = 0; i < model.Q; ++i)
+            Theta.push_back(model.seasonalMaCoefficient(i));
+        const std::int32_t theta0 = c + model.p;
+        const std::int32_t Phi0 = theta0 + model.q;
+        const std::int32_t Theta0 = Phi0 + model.P;
+        expandOperator(phi, c, Phi, Phi0, S, ar_);
+        expandOperator(theta, theta0, Theta, Theta0, S, ma_);
+    }
+
+    // The lags of (1 - sum of w(i) B^i)(1 - sum of W(J) B^(S J)) as terms:
+    // w(i) at lag i, W(J) at S J and -w(i) W(J) at S J + i, the regular
+    // coefficients from column first, the seasonal ones from seasonalFirst.
+    static void expandOperator(const std::vector<double>& w, std::int32_t first, const std::vector<double>& W,
+                               std::int32_t seasonalFirst, std::int64_t S, std::vector<Term>& out)
+    {
+        const std::int32_t n = static_cast<std::int32_t>(w.size());
+        const std::int32_t N = static_cast<std::int32_t>(W.size());
+        for (std::int32_t i = 1; i <= n; ++i)
+            out.push_back(Term{i, w[i - 1], {first + i - 1, -1}, {1.0, 0.0}});
+        for (std::int32_t J = 1; J <= N; ++J)
+            out.push_back(Term{S * J, W[J - 1], {seasonalFirst + J - 1, -1}, {1.0, 0.0}});
+        for (std::int32_t i = 1; i <= n; ++i)
+            for (std::int32_t J = 1; J <= N; ++J)
+                out.push_back(Term{S * J + i, -w[i - 1] * W[J - 1], {first + i - 1, seasonalFirst + J - 1},
+                                   {-W[J - 1], -w[i - 1]}});
+    }
+
+    // The derivatives of the prediction of time t into row t of dvhat:
+    // yhat(t) = mu (1 - sum of the AR weights) + sum of w(L) v(t - L)
+    //           - sum of b(L) (v(t - L) - vhat(t - L)),
+    // v(k) for k < 0 from the initial values when there are any (dv null:
+    // the values do not depend on the coefficients).
+    void step(const double* v, const double* dv, const double* vhat, double* dvhat, std::int64_t t,
+              const double* initial, const double* dinitial) const
+    {
+        std::vector<double>& out = scratch_;
+        out.assign(K_, 0.0);
+        auto addWeightDerivative = [&](const Term& term, double factor) {
+            for (int e = 0; e < 2; ++e)
+                if (term.column[e] >= 0)
+                    out[static_cast<std::size_t>(term.column[e])] += term.derivative[e] * factor;
+        };
+        auto addRow = [&](const double* rows, std::int64_t k, double factor) {
+            if (rows == nullptr)
+                return;
+            const double* row = rows + static_cast<std::size_t>(k) * K_;
+            for (std::size_t col = 0; col < K_; ++col)
+                out[col] += factor * row[col];
+        };
+        if (hasConstant_) {
+            double c = 1.0;
+            for (const Term& term : ar_)
+                if (initial != nullptr || t - term.lag >= 0) {
+                    c -= term.weight;
+                    addWeightDerivative(term, -mu_);
+                }
+            out[0] += c;
+        }
+        for (const Term& term : ar_) {
+            const std::int64_t k = t - term.lag;
+            if (k >= 0) {
+                addWeightDerivative(term, v[k]);
+                addRow(dv, k, term.weight);
+            } else if (initial != nullptr) {
+                addWeightDerivative(term, initial[-k]);
+                addRow(dinitial, -k, term.weight);
+            }
+        }
+        for (const Term& term : ma_) {
+            const std::int64_t k = t - term.lag;
+            if (k < 0)
+                continue;
+            addWeightDerivative(term, -(v[k] - vhat[k]));
+            addRow(dv, k, -term.weight);
+            addRow(dvhat, k, term.weight);
+        }
+        std::copy(out.begin(), out.end(), dvhat + static_cast<std::size_t>(t) * K_);
+    }
+
+    std::size_t K_;
+    bool hasConstant_;
+    double mu_;
+    std::vector<Term> ar_;
+    std::vector<Term> ma_;
+    std::vector<double> forward_;
+    mutable std::vector<double> scratch_;
+};
 
 }  // namespace
 
@@ -59,16 +219,16 @@ double SeriesComputeTtest::compute(Series& series)
     if (parameter == QD_BOX_JENKINS_CONSTANT_PARAM) {
         if (!hasConstant)
             qdThrow(QD_SOURCE_PATH, 82, ErrorCode::TtestNotSupported);
-    } else if (storedOrder(series, groupOrderType) > 0 && series.storedResults.multiple(parameter) == nullptr) {
+    } else if (series.storedOrder(groupOrderType) > 0 && series.storedResults.multiple(parameter) == nullptr) {
         // Only a group that has coefficients must have stored them.
         qdThrow(QD_SOURCE_PATH, 86, ErrorCode::TtestNotSupported);
     }
 
     // 2. The working history: the supplied observations up to the first
     // other one that hold a Box-Jenkins value, on the scale of the model.
-    const std::int32_t S = storedOrder(series, QD_BOX_JENKINS_SEASONAL_LENGTH);
-    const std::int32_t d = storedOrder(series, QD_BOX_JENKINS_NONSEASONAL_D);
-    const std::int32_t D = storedOrder(series, QD_BOX_JENKINS_SEASONAL_D);
+    const std::int32_t S = series.storedOrder(QD_BOX_JENKINS_SEASONAL_LENGTH);
+    const std::int32_t d = series.storedOrder(QD_BOX_JENKINS_NONSEASONAL_D);
+    const std::int32_t D = series.storedOrder(QD_BOX_JENKINS_SEASONAL_D);
     double lamda = 1.0;
     const bool logScale = series.storedResults.lookup(QD_LAMDA, lamda) == QD_QUANTITY_FOUND && lamda == 0.0;
     Series working(series.numObservations());
@@ -98,10 +258,10 @@ double SeriesComputeTtest::compute(Series& series)
 
     // 3. The model's orders and the shape of the regression, in 64 bits so
     // that no stored order can overflow them.
-    const std::int32_t p = storedOrder(series, QD_BOX_JENKINS_NONSEASONAL_P);
-    const std::int32_t q = storedOrder(series, QD_BOX_JENKINS_NONSEASONAL_Q);
-    const std::int32_t P = storedOrder(series, QD_BOX_JENKINS_SEASONAL_P);
-    const std::int32_t Q = storedOrder(series, QD_BOX_JENKINS_SEASONAL_Q);
+    const std::int32_t p = series.storedOrder(QD_BOX_JENKINS_NONSEASONAL_P);
+    const std::int32_t q = series.storedOrder(QD_BOX_JENKINS_NONSEASONAL_Q);
+    const std::int32_t P = series.storedOrder(QD_BOX_JENKINS_SEASONAL_P);
+    const std::int32_t Q = series.storedOrder(QD_BOX_JENKINS_SEASONAL_Q);
     if (p < 0 || q < 0 || P < 0 || Q < 0 || S < 0)
         qdThrow(QD_SOURCE_PATH, 140, ErrorCode::InsufficientDataForTtest);
     const std::int64_t c = hasConstant ? 1 : 0;
@@ -109,9 +269,9 @@ double SeriesComputeTtest::compute(Series& series)
     const std::int64_t maSpan = q + static_cast<std::int64_t>(S) * Q;
     const std::int64_t t0 = arSpan > maSpan ? arSpan : maSpan;
     const std::int64_t rows = m - t0;
-    // The moving-average side has one column per coefficient: the product
-    // terms theta(j) x Theta(J) are not coefficients of their own there.
-    const std::int64_t K = static_cast<std::int64_t>(p) + q + P + Q + static_cast<std::int64_t>(p) * P + c;
+    // One column per coefficient: the products phi(i) x Phi(J) and
+    // theta(j) x Theta(J) are not coefficients of their own.
+    const std::int64_t K = static_cast<std::int64_t>(p) + q + P + Q + c;
     if (K <= 0 || rows <= 0 || rows < K)
         qdThrow(QD_SOURCE_PATH, 150, ErrorCode::InsufficientDataForTtest);
 
@@ -126,7 +286,8 @@ double SeriesComputeTtest::compute(Series& series)
     for (std::int32_t i = 0; i < Q; ++i)
         model.setSeasonalMaCoefficient(i, storedCoefficient(series, QD_BOX_JENKINS_MA_SEASONAL_PARAM, i));
 
-    // 4. One-step residuals with backcasts.
+    // 4. One-step residuals with backcasts, and with each prediction its
+    // derivatives with respect to every coefficient (step 5).
     std::vector<double> y(static_cast<std::size_t>(m));
     for (std::int32_t t = 0; t < m; ++t)
         y[static_cast<std::size_t>(t)] = working.observation(t).value;
@@ -142,127 +303,95 @@ double SeriesComputeTtest::compute(Series& series)
         a[k] = y[k] - yhat[k];
         sse += a[k] * a[k];
     }
+    const PredictionDerivatives derivatives(model, y, yhat, initial, static_cast<std::int32_t>(K));
 
-    // 5. The design matrix, one row per t = t0 .. m - 1. A column is the
-    // derivative of the one-step prediction with respect to its coefficient.
-    // The autoregressive side takes it without the moving-average feedback:
-    // the lagged values themselves. The moving-average side takes the whole
-    // derivative, feedback included: with a(t) = w(t) + sum of c(L) a(t - L)
-    // over the lags L of the moving-average operator (c(j) = theta(j),
-    // c(S J) = Theta(J), c(S J + j) = -theta(j) Theta(J)), the residual's
-    // derivative with respect to theta(j) is v(t - j) - sum over J of
-    // Theta(J) v(t - S J - j), and with respect to Theta(J) it is
-    // v(t - S J) - sum over j of theta(j) v(t - S J - j), where v is a passed
-    // through the inverse operator: v(k) = a(k) + sum of c(L) v(k - L),
-    // v = 0 before the first residual.
-    std::vector<double> v(static_cast<std::size_t>(m), 0.0);
-    {
-        struct Lag {
-            std::int64_t lag;
-            double c;
-        };
-        std::vector<Lag> lags;
-        for (std::int32_t j = 1; j <= q; ++j)
-            lags.push_back({j, model.maCoefficient(j - 1)});
-        for (std::int32_t J = 1; J <= Q; ++J)
-            lags.push_back({static_cast<std::int64_t>(S) * J, model.seasonalMaCoefficient(J - 1)});
-        for (std::int32_t j = 1; j <= q; ++j)
-            for (std::int32_t J = 1; J <= Q; ++J)
-                lags.push_back({static_cast<std::int64_t>(S) * J + j,
-                                -model.maCoefficient(j - 1) * model.seasonalMaCoefficient(J - 1)});
-        for (std::int64_t k = 0; k < m; ++k) {
-            double sum = a[static_cast<std::size_t>(k)];
-            for (const Lag& l : lags)
-                if (k - l.lag >= 0)
-                    sum += l.c * v[static_cast<std::size_t>(k - l.lag)];
-            v[static_cast<std::size_t>(k)] = sum;
+    // 5. The design matrix, one row per t = t0 .. m - 1: column j holds the
+    // derivative of the one-step prediction yhat(t) with respect to
+    // coefficient j, the linearisation of the fitted recursion.
+    const std::int32_t nRows = static_cast<std::int32_t>(rows);
+    // With a unit root (phi or Phi at 1) the mean drops out of the
+    // predictions: its column is zero, or only the rounding of 1 less the
+    // AR weights carried through the recursion. The mean is then not
+    // estimable and the other coefficients are tested as in the model
+    // without it; its own t is 0 (no evidence that it differs from 0).
+    bool meanDropped = false;
+    if (hasConstant) {
+        double weights = 1.0;
+        for (std::int32_t i = 0; i < p; ++i)
+            weights += std::fabs(model.arCoefficient(i));
+        for (std::int32_t J = 0; J < P; ++J) {
+            const double Phi = std::fabs(model.seasonalArCoefficient(J));
+            weights += Phi;
+            for (std::int32_t i = 0; i < p; ++i)
+                weights += Phi * std::fabs(model.arCoefficient(i));
         }
+        double meanColumn = 0.0;
+        for (std::int32_t row = 0; row < nRows; ++row)
+            meanColumn = std::fmax(meanColumn, std::fabs(derivatives.ofPrediction(static_cast<std::int32_t>(t0) + row)[0]));
+        meanDropped = sumIsRounding(meanColumn, weights, m + mBack);
     }
-    const std::uint32_t nRows = static_cast<std::uint32_t>(rows);
-    const std::uint32_t nCols = static_cast<std::uint32_t>(K);
-    DoubleMatrix X(nRows, nCols);
-    for (std::int64_t t = t0; t < m; ++t) {
-        const std::int32_t row = static_cast<std::int32_t>(t - t0);
-        std::int32_t col = 0;
-        auto put = [&](double value) { X(row, col++) = value; };
-        auto vAt = [&](std::int64_t k) { return v[static_cast<std::size_t>(k)]; };
-        if (hasConstant)
-            put(1.0);
-        for (std::int32_t i = 1; i <= p; ++i)
-            put(y[static_cast<std::size_t>(t - i)]);
-        for (std::int32_t j = 1; j <= q; ++j) {
-            double derivative = -vAt(t - j);
-            for (std::int32_t J = 1; J <= Q; ++J)
-                derivative += model.seasonalMaCoefficient(J - 1) * vAt(t - static_cast<std::int64_t>(S) * J - j);
-            put(derivative);
-        }
-        for (std::int32_t J = 1; J <= P; ++J)
-            put(y[static_cast<std::size_t>(t - static_cast<std::int64_t>(S) * J)]);
-        for (std::int32_t J = 1; J <= Q; ++J) {
-            double derivative = -vAt(t - static_cast<std::int64_t>(S) * J);
-            for (std::int32_t j = 1; j <= q; ++j)
-                derivative += model.maCoefficient(j - 1) * vAt(t - static_cast<std::int64_t>(S) * J - j);
-            put(derivative);
-        }
-        for (std::int32_t i = 1; i <= p; ++i)
-            for (std::int32_t J = 1; J <= P; ++J)
-                put(-y[static_cast<std::size_t>(t - static_cast<std::int64_t>(S) * J - i)]);
+    const std::int32_t first = meanDropped ? 1 : 0;
+    const std::int32_t nCols = static_cast<std::int32_t>(K) - first;
+    DoubleMatrix X(static_cast<std::uint32_t>(nRows), static_cast<std::uint32_t>(nCols));
+    for (std::int32_t row = 0; row < nRows; ++row) {
+        const double* g = derivatives.ofPrediction(static_cast<std::int32_t>(t0) + row) + first;
+        for (std::int32_t col = 0; col < nCols; ++col)
+            X(row, col) = g[col];
     }
 
     // 6. t values from sigma^2 (X'X)^-1. The degrees of freedom count the
-    // ARMA orders only, not the constant or the product terms: deliberate.
+    // ARMA orders only, not the constant: deliberate.
     const std::int32_t k = p + q + P + Q;
     if (m <= k)
         qdThrow(QD_SOURCE_PATH, 205, ErrorCode::InsufficientDataForTtest);
     const double sigma = std::sqrt(sse / (m - k));
-    DoubleMatrix A(nCols, nCols);
-    for (std::uint32_t i = 0; i < nCols; ++i)
-        for (std::uint32_t j = 0; j < nCols; ++j) {
+    DoubleMatrix A(static_cast<std::uint32_t>(nCols), static_cast<std::uint32_t>(nCols));
+    for (std::int32_t i = 0; i < nCols; ++i)
+        for (std::int32_t j = 0; j < nCols; ++j) {
             double s = 0.0;
-            for (std::uint32_t r = 0; r < nRows; ++r)
-                s += X(static_cast<std::int32_t>(r), static_cast<std::int32_t>(i)) *
-                     X(static_cast<std::int32_t>(r), static_cast<std::int32_t>(j));
-            A(static_cast<std::int32_t>(i), static_cast<std::int32_t>(j)) = s;
+            for (std::int32_t r = 0; r < nRows; ++r)
+                s += X(r, i) * X(r, j);
+            A(i, j) = s;
         }
     // Singularity is judged on X'X with its columns brought to unit length
     // (the matrix of the columns' cosines), which the data's unit does not
-    // change; a column of zeros is singular outright.
-    for (std::uint32_t i = 0; i < nCols; ++i)
-        if (!(A(static_cast<std::int32_t>(i), static_cast<std::int32_t>(i)) > 0.0))
+    // change: by its reciprocal condition against what working precision
+    // can resolve. A column of zeros is singular outright.
+    for (std::int32_t i = 0; i < nCols; ++i)
+        if (!(A(i, i) > 0.0))
             qdThrow(QD_SOURCE_PATH, 214, ErrorCode::DeterminantZero);
-    DoubleMatrix cosines(nCols, nCols);
-    for (std::uint32_t i = 0; i < nCols; ++i)
-        for (std::uint32_t j = 0; j < nCols; ++j) {
-            const std::int32_t r = static_cast<std::int32_t>(i);
-            const std::int32_t c2 = static_cast<std::int32_t>(j);
-            cosines(r, c2) = A(r, c2) / std::sqrt(A(r, r)) / std::sqrt(A(c2, c2));
+    DoubleMatrix cosines(static_cast<std::uint32_t>(nCols), static_cast<std::uint32_t>(nCols));
+    std::vector<double> columnMajor(static_cast<std::size_t>(nCols) * static_cast<std::size_t>(nCols));
+    for (std::int32_t i = 0; i < nCols; ++i)
+        for (std::int32_t j = 0; j < nCols; ++j) {
+            const double cosine = A(i, j) / std::sqrt(A(i, i)) / std::sqrt(A(j, j));
+            cosines(i, j) = cosine;
+            columnMajor[static_cast<std::size_t>(j) * static_cast<std::size_t>(nCols) + static_cast<std::size_t>(i)] =
+                cosine;
         }
-    if (std::fabs(matrixDeterminant(cosines)) < 1e-12)
+    if (crossProductIsSingular(reciprocalCondition(columnMajor.data(), nCols)))
         qdThrow(QD_SOURCE_PATH, 214, ErrorCode::DeterminantZero);
     DoubleMatrix B;
     try {
         B = matrixInverse(A);
     } catch (const FdInternalErr&) {
-        // Columns of very different units (the constant's 1 next to values
-        // far from 1) look singular to the inversion while their cosines do
-        // not: (X'X)^-1 is then taken through the cosines' inverse,
-        // B(i, j) = C^-1(i, j) / sqrt(A(i, i) A(j, j)).
+        // Columns of very different units (the constant's next to the
+        // lags' of values far from 1) look singular to the inversion while
+        // their cosines do not: (X'X)^-1 is then taken through the cosines'
+        // inverse, B(i, j) = C^-1(i, j) / sqrt(A(i, i) A(j, j)).
         try {
             B = matrixInverse(cosines);
         } catch (const FdInternalErr&) {
             qdThrow(QD_SOURCE_PATH, 219, ErrorCode::DeterminantZero);
         }
-        for (std::uint32_t i = 0; i < nCols; ++i)
-            for (std::uint32_t j = 0; j < nCols; ++j) {
-                const std::int32_t r = static_cast<std::int32_t>(i);
-                const std::int32_t c2 = static_cast<std::int32_t>(j);
-                B(r, c2) = B(r, c2) / std::sqrt(A(r, r)) / std::sqrt(A(c2, c2));
-            }
+        for (std::int32_t i = 0; i < nCols; ++i)
+            for (std::int32_t j = 0; j < nCols; ++j)
+                B(i, j) = B(i, j) / std::sqrt(A(i, i)) / std::sqrt(A(j, j));
     }
-    // A rank-deficient X'X of large scale can pass the determinant test;
+    // A rank-deficient X'X of large scale can pass the condition test;
     // its inverse then has diagonal elements that are not positive.
-    for (std::uint32_t i = 0; i < nCols; ++i) {
-        const double b = B(static_cast<std::int32_t>(i), static_cast<std::int32_t>(i));
+    for (std::int32_t i = 0; i < nCols; ++i) {
+        const double b = B(i, i);
         if (!(std::isfinite(b) && b > 0.0))
             qdThrow(QD_SOURCE_PATH, 226, ErrorCode::DeterminantZero);
     }
@@ -275,7 +404,7 @@ double SeriesComputeTtest::compute(Series& series)
         largest = std::fmax(largest, std::fabs(value));
     auto tValue = [&](std::int32_t column, double coefficient) {
         const double se = std::sqrt(B(column, column)) * sigma;
-        const double unit = hasConstant && column == 0 ? largest : 1.0;
+        const double unit = hasConstant && !meanDropped && column == 0 ? largest : 1.0;
         if (se < 1e-12 * unit || se == 0.0)
             return 0.0;
         // No t value beyond a double is stored.
@@ -285,16 +414,15 @@ double SeriesComputeTtest::compute(Series& series)
         return t;
     };
     if (parameter == QD_BOX_JENKINS_CONSTANT_PARAM) {
-        // The stored constant is the process mean, while the column's
-        // coefficient in this design is the intercept; dividing the mean by
-        // the intercept's standard error is deliberate.
-        const double t = tValue(0, constant);
+        // The constant's column is the derivative with respect to the
+        // process mean, the stored constant itself.
+        const double t = meanDropped ? 0.0 : tValue(0, constant);
         series.storedResults.createMultiple(QD_T_TEST, 1);
         series.storedResults.storeMultiple(QD_T_TEST, 0, t);
         return 0.0;
     }
     std::int32_t count = 0;
-    std::int32_t offset = static_cast<std::int32_t>(c);
+    std::int32_t offset = static_cast<std::int32_t>(c) - first;
     switch (parameter) {
     case QD_BOX_JENKINS_AR_PARAM: count = p; break;
     case QD_BOX_JENKINS_MA_PARAM: count = q; offset += p; break;

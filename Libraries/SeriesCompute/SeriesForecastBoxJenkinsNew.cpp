@@ -20,6 +20,9 @@ namespace {
 
 const char* const QD_SOURCE_PATH = "Libraries\\SeriesCompute\\SeriesForecastBoxJenkinsNew";
 
+// The largest order the identification chooses for p, q, P or Q.
+const std::int64_t kMostIdentifiedOrder = 2;
+
 // An order is legal when it is QD_COMPUTE or not negative.
 bool illegalOrder(std::int32_t order)
 {
@@ -126,35 +129,41 @@ SeriesForecastBoxJenkinsNew::SeriesForecastBoxJenkinsNew(std::int32_t observatio
 }
 
 // The orders given by the caller must leave the coefficients something to
-// be estimated from. With n the values the model is fitted on (the window
-// less the given differences):
-// - the longest lag of each side, p + S P and q + S Q, is at most n / 2, so
-//   that every lagged term pairs at least as many values as its lag spans;
+// be estimated from, and the search a bounded cost. With n the values the
+// model is fitted on (the window less the given differences):
+// - a coefficient whose own lag (p, q, S P, S Q) is n or more pairs no
+//   value of the window with an earlier one: the window cannot estimate
+//   it. This bounds the orders above 2 only, those the identification
+//   never chooses; orders of 2 or less are what the identification may
+//   read from this very window, and a model it chose is never refused when
+//   it is given back as orders. On a window that differencing empties
+//   (n < 1) no coefficient can be estimated: every given order is bounded.
 // - the coefficients p + q + P + Q number at most 10 log10(n), the
-//   customary ceiling on the order of a model fitted to n values.
-// The second bound also keeps the coordinate search, whose work grows with
-// n times the square of the number of coefficients, short. Orders left to
-// the identification (2 at most) are not bounded here.
+//   customary ceiling on the order of a model fitted to n values, and
+//   never fewer than the 8 that the identification can choose. The
+//   coordinate search's work grows with n times the square of the number
+//   of coefficients; this keeps it short.
 void SeriesForecastBoxJenkinsNew::checkOrdersFitWindow(std::int32_t W, std::int64_t season) const
 {
     const std::int64_t n = static_cast<std::int64_t>(W) - knownOrder(d) - season * knownOrder(Seasonal_D);
-    if (n < 1)
-        return;  // the differencing itself is refused (3040)
-    const std::int64_t longestLag = n / 2;
-    const std::int64_t mostCoefficients =
-        static_cast<std::int64_t>(std::floor(10.0 * std::log10(static_cast<double>(n))));
     const std::int64_t kp = knownOrder(p);
     const std::int64_t kq = knownOrder(q);
     const std::int64_t kP = knownOrder(Seasonal_P);
     const std::int64_t kQ = knownOrder(Seasonal_Q);
-    if (kp > longestLag)
+    const std::int64_t identifiable = n < 1 ? 0 : kMostIdentifiedOrder;
+    auto beyondWindow = [&](std::int64_t order, std::int64_t lag) { return order > identifiable && lag > n - 1; };
+    if (beyondWindow(kp, kp))
         qdThrow(QD_SOURCE_PATH, publishedLine(153), ErrorCode::IllegalBoxJenkinsP);
-    if (kp + season * kP > longestLag)
+    if (beyondWindow(kP, season * kP))
         qdThrow(QD_SOURCE_PATH, publishedLine(162), ErrorCode::IllegalBoxJenkinsSeasonalP);
-    if (kq > longestLag)
+    if (beyondWindow(kq, kq))
         qdThrow(QD_SOURCE_PATH, publishedLine(159), ErrorCode::IllegalBoxJenkinsQ);
-    if (kq + season * kQ > longestLag)
+    if (beyondWindow(kQ, season * kQ))
         qdThrow(QD_SOURCE_PATH, publishedLine(168), ErrorCode::IllegalBoxJenkinsSeasonalQ);
+    if (n < 1)
+        return;  // the differencing itself is refused (3040)
+    const std::int64_t mostCoefficients = std::max<std::int64_t>(
+        static_cast<std::int64_t>(std::floor(10.0 * std::log10(static_cast<double>(n)))), 4 * kMostIdentifiedOrder);
     if (kp + kq + kP + kQ > mostCoefficients) {
         // Blamed on the largest given order (the first of equals).
         const std::int64_t largest = std::max(std::max(kp, kq), std::max(kP, kQ));

@@ -569,6 +569,91 @@ TEST(BoxJenkinsTtest, ConstantAndArmaCoefficientsAgainstXtXInverse)
     }
 }
 
+// A series whose stored results describe any seasonal ARMA model.
+struct StoredModel {
+    std::int32_t S;
+    bool hasConstant;
+    double mu;
+    std::vector<double> phi, theta, Phi, Theta;
+};
+
+void storeModel(Series& s, const std::vector<double>& values, const StoredModel& m)
+{
+    fillSeries(s, values);
+    for (std::int32_t i = 0; i < s.numObservations(); ++i)
+        s.observation(i).storedResults.store(QD_BOX_JENKINS, values[static_cast<std::size_t>(i)]);
+    s.forecastMethodNumber = QD_BOX_JENKINS;
+    SeriesQC& r = s.storedResults;
+    r.store(QD_BOX_JENKINS_SEASONAL_LENGTH, m.S);
+    if (m.hasConstant)
+        r.store(QD_BOX_JENKINS_CONSTANT_PARAM, m.mu);
+    const struct {
+        std::int32_t order, vector;
+        const std::vector<double>& values;
+    } groups[] = {{QD_BOX_JENKINS_NONSEASONAL_P, QD_BOX_JENKINS_AR_PARAM, m.phi},
+                  {QD_BOX_JENKINS_NONSEASONAL_Q, QD_BOX_JENKINS_MA_PARAM, m.theta},
+                  {QD_BOX_JENKINS_SEASONAL_P, QD_BOX_JENKINS_AR_SEASONAL_PARAM, m.Phi},
+                  {QD_BOX_JENKINS_SEASONAL_Q, QD_BOX_JENKINS_MA_SEASONAL_PARAM, m.Theta}};
+    for (const auto& g : groups) {
+        r.store(g.order, static_cast<double>(g.values.size()));
+        r.createMultiple(g.vector, static_cast<std::int32_t>(g.values.size()));
+        for (std::size_t i = 0; i < g.values.size(); ++i)
+            r.storeMultiple(g.vector, static_cast<std::int32_t>(i), g.values[i]);
+    }
+}
+
+// Every column of the regression is the derivative of the one-step
+// prediction with respect to its coefficient, through the whole recursion
+// (moving-average feedback and backcasts included); a design whose
+// columns are merely alike is not singular.
+TEST(BoxJenkinsTtest, EveryColumnIsTheDerivativeOfThePrediction)
+{
+    struct Case {
+        const char* name;
+        const std::vector<double>& values;
+        StoredModel model;
+        const std::vector<double>& expected;  // the constant first, then phi, theta, Phi, Theta
+    };
+    const Case cases[] = {
+        {"ARMA(1,1) on 120 values", kArma120Series, {0, false, 0.0, {0.5}, {-0.3}, {}, {}}, kArma120TValues},
+        {"(1,0,1)(1,0,1)4 with a constant", kSeasonalArmaSeries,
+         {4, true, 20.1, {0.45}, {0.25}, {0.35}, {-0.3}}, kSeasonalArmaTValues},
+        {"AR(6) with alike columns", kSmoothSeries, {0, false, 0.0, {0.9, 0.3, -0.1, -0.2, 0.05, 0.02}, {}, {}, {}},
+         kSmoothAr6TValues},
+        // A unit root with a constant: the mean drops out of the predictions
+        // (its column is zero, or the rounding of 1 less weights that sum
+        // to 1); the others are tested without it and the mean's t is 0.
+        {"AR(1) at phi = 1 with a constant", kRandomWalkSeries, {0, true, 100.0, {1.0}, {}, {}, {}},
+         kRandomWalkUnitRootTValues},
+        {"(1,0,0)(1,0,0)4 at Phi = 1 with a constant", kSeasonalArmaSeries, {4, true, 20.1, {0.45}, {}, {1.0}, {}},
+         kSeasonalUnitRootTValues},
+        {"ARMA(1,1) at phi = 1 with a constant", kRandomWalkSeries, {0, true, 100.0, {1.0}, {0.4}, {}, {}},
+         kRandomWalkArmaUnitRootTValues},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Series s;
+        storeModel(s, c.values, c.model);
+        std::vector<double> got;
+        const std::int32_t groups[] = {QD_BOX_JENKINS_CONSTANT_PARAM, QD_BOX_JENKINS_AR_PARAM, QD_BOX_JENKINS_MA_PARAM,
+                                       QD_BOX_JENKINS_AR_SEASONAL_PARAM, QD_BOX_JENKINS_MA_SEASONAL_PARAM};
+        for (std::int32_t group : groups) {
+            if (group == QD_BOX_JENKINS_CONSTANT_PARAM && !c.model.hasConstant)
+                continue;
+            SeriesComputeTtest(QD_BOX_JENKINS, group).compute(s);
+            const QuantitySlots* entry = s.storedResults.multiple(QD_T_TEST);
+            for (std::int32_t i = 0; entry != nullptr && i < entry->capacity(); ++i)
+                got.push_back(entry->value(i));
+        }
+        ASSERT_EQ(got.size(), c.expected.size());
+        for (std::size_t i = 0; i < got.size(); ++i)
+            if (c.expected[i] == 0.0)
+                EXPECT_EQ(got[i], 0.0) << i;
+            else
+                EXPECT_NEAR(got[i], c.expected[i], 1e-8 * std::fabs(c.expected[i])) << i;
+    }
+}
+
 TEST(BoxJenkinsTtest, Refusals)
 {
     const char* file = "Libraries\\SeriesCompute\\SeriesComputeTtest";
@@ -607,8 +692,8 @@ TEST(BoxJenkinsTtest, Refusals)
     Series wide;
     storeArmaModel(wide, {1, 3, 2, 5, 4, 6, 5, 8, 7, 9}, 5.0, 0.5, 0.2);
     wide.storedResults.store(QD_BOX_JENKINS_SEASONAL_LENGTH, 2);
-    wide.storedResults.store(QD_BOX_JENKINS_SEASONAL_P, 2);
-    wide.storedResults.createMultiple(QD_BOX_JENKINS_AR_SEASONAL_PARAM, 2);
+    wide.storedResults.store(QD_BOX_JENKINS_SEASONAL_P, 3);
+    wide.storedResults.createMultiple(QD_BOX_JENKINS_AR_SEASONAL_PARAM, 3);
     EXPECT_MVR_CODE(SeriesComputeTtest(18, 4005).compute(wide), 3058);
 }
 
@@ -787,9 +872,10 @@ TEST(BoxJenkinsIdentification, ConstantRangesHaveNoCorrelation)
 TEST(BoxJenkinsForecast, OrdersTheWindowCannotCarryAreRefusedPromptly)
 {
     // With n the values the model is fitted on (the window less the given
-    // differences): each side's longest lag at most n / 2, and at most
-    // floor(10 log10 n) coefficients. W = 144: 72 and 21; with d = D = 1 at
-    // S = 12: n = 131, 65 and 21.
+    // differences): an order above 2 whose own lag is n or more pairs no
+    // values, and at most floor(10 log10 n) coefficients (never fewer than
+    // 8). W = 144: lags up to 143 and 21 coefficients; with d = D = 1 at
+    // S = 12: n = 131, 130 and 21.
     Series s;
     fillSeries(s, kAirline);
     const std::int32_t C = QD_COMPUTE;
@@ -804,9 +890,9 @@ TEST(BoxJenkinsForecast, OrdersTheWindowCannotCarryAreRefusedPromptly)
         {C, C, 73, C, C, C, 0, 3034, 159},
         {0, 0, 22, 0, 0, 0, 0, 3034, 159},
         {10, 0, 12, 0, 0, 0, 0, 3034, 159},  // 22 together, blamed on the larger
-        {1, C, C, 6, C, C, 12, 3035, 162},   // 73 lags
-        {C, C, 1, C, C, 6, 12, 3037, 168},
-        {C, 1, 0, C, 1, 6, 12, 3037, 168},   // 72 lags on 131 values
+        {1, C, C, 12, C, C, 12, 3035, 162},  // a lag of 144
+        {C, C, 1, C, C, 12, 12, 3037, 168},
+        {C, 1, 0, C, 1, 11, 12, 3037, 168},  // a lag of 132 on 131 values
     };
     for (const Case& c : cases) {
         const auto start = std::chrono::steady_clock::now();
@@ -817,12 +903,12 @@ TEST(BoxJenkinsForecast, OrdersTheWindowCannotCarryAreRefusedPromptly)
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
     }
     // The detected seasonal length bounds the seasonal spans the same way.
-    SeriesForecastBoxJenkinsNew detected(QD_LAST, QD_ALL, 1, 0, 1, C, C, 6, C, C, C, true, QD_NO_TRANSFORM);
+    SeriesForecastBoxJenkinsNew detected(QD_LAST, QD_ALL, 1, 0, 1, C, C, 12, C, C, C, true, QD_NO_TRANSFORM);
     EXPECT_MVR_AT(detected.compute(s, 1), 3035, kForecastFile, 162);
     EXPECT_EQ(s.numObservations(), 144);
 
     // At the bounds the model is fitted, promptly: 21 coefficients on 144
-    // values, and an AR span of 30 on a window of 60.
+    // values, and AR lags up to 30 and 31 on a window of 60.
     const auto start = std::chrono::steady_clock::now();
     SeriesForecastBoxJenkinsNew most(QD_LAST, QD_ALL, 1, 0, 21, 0, 0, 0, 0, 0, 0, true, QD_NO_TRANSFORM);
     most.compute(s, 1);
@@ -832,9 +918,67 @@ TEST(BoxJenkinsForecast, OrdersTheWindowCannotCarryAreRefusedPromptly)
     SeriesForecastBoxJenkinsNew half(QD_LAST, QD_ALL, 1, 0, 6, 0, 0, 2, 0, 0, 12, true, QD_NO_TRANSFORM);
     half.compute(window, 1);
     EXPECT_EQ(window.storedResults.value(QD_BOX_JENKINS_SEASONAL_P), 2.0);
-    SeriesForecastBoxJenkinsNew over(QD_LAST, QD_ALL, 1, 0, 7, 0, 0, 2, 0, 0, 12, true, QD_NO_TRANSFORM);
+    SeriesForecastBoxJenkinsNew wider(QD_LAST, QD_ALL, 1, 0, 7, 0, 0, 2, 0, 0, 12, true, QD_NO_TRANSFORM);
+    wider.compute(window, 1);
+    EXPECT_EQ(window.storedResults.value(QD_BOX_JENKINS_NONSEASONAL_P), 7.0);
+    // The window has grown by the two forecasts: a seasonal lag of 72 on 62.
+    SeriesForecastBoxJenkinsNew over(QD_LAST, QD_ALL, 1, 0, 0, 0, 0, 6, 0, 0, 12, true, QD_NO_TRANSFORM);
     EXPECT_MVR_AT(over.compute(window, 1), 3035, kForecastFile, 162);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+}
+
+// Every model whose coefficients the window can estimate is fitted: the
+// airline model on three years of monthly data and a seasonal model of the
+// kind the identification chooses, given back as orders. A window that
+// differencing empties refuses a given order with that order's own code.
+TEST(BoxJenkinsForecast, ShortWindowsCarryTheModelsTheyCanEstimate)
+{
+    const std::int32_t C = QD_COMPUTE;
+    struct Case {
+        std::int32_t W, p, d, q, P, D, Q, S;
+        std::int32_t transform;
+        std::int32_t code;  // 0: fitted with these orders
+    };
+    const Case cases[] = {
+        {36, 0, 1, 1, 0, 1, 1, 12, QD_LOG_TRANSFORM, 0},  // 23 values after differencing
+        {37, 0, 1, 1, 0, 1, 1, 12, QD_LOG_TRANSFORM, 0},
+        {38, 0, 1, 1, 0, 1, 1, 12, QD_LOG_TRANSFORM, 0},
+        {47, 0, 0, 0, 1, 2, 0, 12, QD_NO_TRANSFORM, 0},   // identified orders, n = 23
+        {2, 0, 2, 2, 0, 0, 0, 0, QD_NO_TRANSFORM, 3034},  // nothing left after differencing
+        {2, 2, 2, 0, 0, 0, 0, 0, QD_NO_TRANSFORM, 3032},
+        {3, 0, 1, 0, 1, 1, 0, 2, QD_NO_TRANSFORM, 3035},
+        {3, 0, 1, 0, 0, 1, 1, 2, QD_NO_TRANSFORM, 3037},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "W " << c.W << " (" << c.p << "," << c.d << "," << c.q << ")(" << c.P << ","
+                                        << c.D << "," << c.Q << ")" << c.S);
+        Series s;
+        fillSeries(s, std::vector<double>(kAirline.begin(), kAirline.begin() + c.W));
+        SeriesForecastBoxJenkinsNew bj(QD_LAST, QD_ALL, 12, C, c.p, c.d, c.q, c.P, c.D, c.Q, c.S, true, c.transform);
+        if (c.code != 0) {
+            EXPECT_MVR_CODE(bj.compute(s, 1), c.code);
+            continue;
+        }
+        bj.compute(s, 1);
+        const SeriesQC& r = s.storedResults;
+        EXPECT_EQ(r.value(QD_BOX_JENKINS_NONSEASONAL_Q), c.q);
+        EXPECT_EQ(r.value(QD_BOX_JENKINS_SEASONAL_P), c.P);
+        EXPECT_EQ(r.value(QD_BOX_JENKINS_SEASONAL_Q), c.Q);
+        EXPECT_EQ(s.numObservations(), c.W + 12);
+    }
+}
+
+// Autocorrelations whose matrix cannot be inverted have no partial
+// autocorrelations: an engine code, not the foundation's internal error.
+TEST(BoxJenkinsIdentification, SingularAutocorrelationsAreRefusedWithACode)
+{
+    for (double r1 : {1.0, -1.0}) {
+        Series acf;
+        fillSeries(acf, {r1, 1.0, r1});
+        Series pacf;
+        SCOPED_TRACE(r1);
+        EXPECT_MVR_CODE(SeriesComputePACF(acf, pacf, 3), 3025);
+    }
 }
 
 TEST(BoxJenkinsForecast, OverflowingBackTransformIsRefused)
@@ -927,6 +1071,66 @@ TEST(BoxJenkinsModel, SearchFreeOfTheDatasPowerOfTwoUnit)
         EXPECT_NEAR(model.maCoefficient(0), plain.maCoefficient(0), 0.05) << exponent;
         EXPECT_NEAR(std::ldexp(model.processMean, -exponent), plain.processMean, 0.5) << exponent;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The residuals enter only where a forecast exists; the no-forecast rule is
+// for a range that holds none. Residuals within the rounding of a fit to
+// the data's level are an exact fit's: Q = 0 at any scale or level.
+TEST(LjungBox, ResidualsOnlyWhereAForecastExistsAndExactFitsAreZero)
+{
+    const std::vector<double> first30(kAirline.begin(), kAirline.begin() + 30);
+    Series late;
+    fillSeries(late, first30);
+    for (std::int32_t i = 12; i < 30; ++i)
+        late.observation(i).storedResults.store(QD_FORECAST, first30[static_cast<std::size_t>(i - 1)]);
+    late.setDirty(true, true);
+    EXPECT_NEAR(ljungBox(late, QD_LAST, QD_ALL, 6), kLjungBoxLate6, 1e-10);
+
+    // Forecasts that are the values up to a few units of rounding (a
+    // straight line 5 + 2 i fitted, say), and ones that miss by a
+    // correlated 1e-9 of the level.
+    struct Case {
+        double scale, shift, miss;
+        bool exact;
+    };
+    const Case cases[] = {{1.0, 0.0, 0.0, true},    {1e-3, 0.0, 0.0, true}, {1e300, 0.0, 0.0, true},
+                          {1.0, 1e6, 0.0, true},    {1.0, 0.0, 1e-9, false}, {1e-3, 0.0, 1e-9, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.scale << " " << c.shift << " " << c.miss);
+        std::vector<double> values;
+        for (std::int32_t i = 0; i < 40; ++i)
+            values.push_back((5.0 + 2.0 * i) * c.scale + c.shift);
+        Series s;
+        fillSeries(s, values);
+        const double level = values.back();
+        for (std::int32_t i = 0; i < 40; ++i) {
+            const double v = values[static_cast<std::size_t>(i)];
+            const double rounding = v * ((i % 5) - 2) * std::numeric_limits<double>::epsilon();
+            const double miss = c.miss * level * std::sin(0.3 * i);
+            s.observation(i).storedResults.store(QD_FORECAST, v + rounding + miss);
+        }
+        s.setDirty(true, true);
+        const double q = ljungBox(s, QD_LAST, QD_ALL, 6);
+        if (c.exact)
+            EXPECT_EQ(q, 0.0);
+        else
+            EXPECT_GT(q, chiSquareCritical95(6));
+    }
+
+    // Box-Jenkins on exp(0.3 i) with the log transform fits exactly.
+    std::vector<double> growth;
+    for (std::int32_t i = 0; i <= 45; ++i)
+        growth.push_back(std::exp(0.3 * i));
+    Series g;
+    fillSeries(g, growth);
+    SeriesForecastBoxJenkinsNew bj(QD_LAST, QD_ALL, 1, QD_COMPUTE, QD_COMPUTE, QD_COMPUTE, QD_COMPUTE, QD_COMPUTE,
+                                   QD_COMPUTE, QD_COMPUTE, 0, false, QD_LOG_TRANSFORM);
+    bj.compute(g, 1);
+    EXPECT_EQ(g.storedResults.value(QD_LJUNG_BOX), 0.0);
 }
 
 }  // namespace

@@ -211,8 +211,7 @@ TEST(FitCriteria, RSquareAndAdjusted)
 TEST(LjungBox, TextbookQAndChiSquareTable)
 {
     // Errors of the naive forecast (previous value) on 30 airline values;
-    // the first observation has no forecast: its residual is its value
-    // (nothing was forecast for it), unlike the error measures' 0.
+    // the first observation has no forecast: its error is 0.
     Series s;
     std::vector<double> first30(kAirline.begin(), kAirline.begin() + 30);
     fillSeries(s, first30);

@@ -14,9 +14,10 @@ Written independently of the engine:
   autocorrelations come from the Durbin-Levinson recursion (not from
   inverting the autocorrelation matrix); the Ljung-Box Q is its textbook
   formula over the residuals (the value less its forecast; the whole value
-  where an observation has no forecast); t values use (X'X)^-1 solved by Gauss-Jordan elimination at 40
-  digits, the moving-average columns being the derivatives of the
-  predictions by forward differentiation of the recursion; Box-Cox lines are least-squares fits in exact rationals of the
+  where an observation has no forecast); t values use (X'X)^-1 solved by
+  Gauss-Jordan elimination at 40 digits, every column being the derivative
+  of the predictions with respect to one coefficient, by central
+  differences of the whole recursion at 40 digits; Box-Cox lines are least-squares fits in exact rationals of the
   40-digit transformed values.
 """
 import csv
@@ -187,7 +188,7 @@ def from_bracket(f, low, high, tol):
 def fit_ma(model, y):
     """Cyclic coordinate search over theta(1..q) then Theta(1..Q) (each
     bounded by the next of its group), no constant; at most 21 passes, stop
-    when the sum changes by at most 0.01 after the second pass."""
+    when a pass after the first changes the sum by at most 1e-4 of it."""
     coords = [("theta", i) for i in range(len(model.theta))] + [("Theta", i) for i in range(len(model.Theta))]
     sse, passes, first = 0.0, 0, True
     while True:
@@ -214,7 +215,7 @@ def fit_ma(model, y):
         if first:
             first = False
             continue
-        if abs(sse - previous) <= 0.01:
+        if abs(sse - previous) <= 1e-4 * previous:
             break
     return sse
 
@@ -273,78 +274,88 @@ def inverse(a):
 
 def t_values(y, model):
     """t value of every coefficient: sigma^2 (X'X)^-1 of the design whose
-    columns are the constant, the lagged values (AR side, with the AR
-    product terms as columns of their own) and, for the MA side, the
-    derivative of the one-step prediction with respect to each theta and
-    Theta; sigma from the residuals with m - (p + q + P + Q) degrees of
-    freedom."""
+    column j holds the derivative of the one-step prediction yhat(t) with
+    respect to coefficient j (the mean when there is a constant, then phi,
+    theta, Phi, Theta), for t from max(p + S P, q + S Q); sigma from the
+    residuals with m - (p + q + P + Q) degrees of freedom. The derivatives
+    are central differences of the whole recursion (backcasts included) at
+    40 digits with a step of 1e-12, whose error is far below a double's."""
     p, q, P, Q, S = len(model.phi), len(model.theta), len(model.Phi), len(model.Theta), model.S
     zero = mp.mpf(0)
     ym = [mp.mpf(v) for v in y]
-    saved = (model.phi, model.theta, model.Phi, model.Theta, model.mu)
-    model.phi = [mp.mpf(v) for v in model.phi]
-    model.theta = [mp.mpf(v) for v in model.theta]
-    model.Phi = [mp.mpf(v) for v in model.Phi]
-    model.Theta = [mp.mpf(v) for v in model.Theta]
-    model.mu = mp.mpf(model.mu)
-    a = model.residuals(ym, zero)
     m = len(ym)
-    # Moving-average columns: the derivative of the one-step prediction
-    # with respect to each theta(j) and Theta(J), found by differentiating
-    # the residual recursion term by term (forward-mode), with the
-    # backcast values held fixed and no residual before time 0:
-    #   a(t) = y(t) - yhat(t), yhat(t) = AR terms - sum theta(j) a(t - j)
-    #          - sum Theta(J) a(t - S J) + sum theta(j) Theta(J) a(t - S J - j).
-    def derivative(which, index):
-        da = [zero] * m  # d a(t) / d coefficient
-        dp = [zero] * m  # d yhat(t) / d coefficient
-        for t in range(m):
-            g = zero
-            for j in range(1, q + 1):
-                if t - j >= 0:
-                    g -= model.theta[j - 1] * da[t - j]
-                    if which == "theta" and j == index:
-                        g -= a[t - j]
-            for J in range(1, Q + 1):
-                if t - S * J >= 0:
-                    g -= model.Theta[J - 1] * da[t - S * J]
-                    if which == "Theta" and J == index:
-                        g -= a[t - S * J]
-            for j in range(1, q + 1):
-                for J in range(1, Q + 1):
-                    k = t - S * J - j
-                    if k >= 0:
-                        g += model.theta[j - 1] * model.Theta[J - 1] * da[k]
-                        if which == "theta" and j == index:
-                            g += model.Theta[J - 1] * a[k]
-                        if which == "Theta" and J == index:
-                            g += model.theta[j - 1] * a[k]
-            dp[t] = g
-            da[t] = -g
-        return dp
-    dpred_theta = [derivative("theta", j) for j in range(1, q + 1)]
-    dpred_Theta = [derivative("Theta", J) for J in range(1, Q + 1)]
-    t0 = max(0, p + S * P, q + S * Q)
-    rows = []
-    for t in range(t0, m):
-        row = []
+    coefs = ([mp.mpf(model.mu)] if model.const else []) + [mp.mpf(v) for v in model.phi + model.theta + model.Phi + model.Theta]
+
+    def with_coefs(c):
+        e = Model(p, q, P, Q, S, const=model.const)
+        k = 0
         if model.const:
-            row.append(mp.mpf(1))
-        row += [ym[t - i] for i in range(1, p + 1)]
-        row += [dpred_theta[j - 1][t] for j in range(1, q + 1)]
-        row += [ym[t - S * J] for J in range(1, P + 1)]
-        row += [dpred_Theta[J - 1][t] for J in range(1, Q + 1)]
-        row += [-ym[t - S * J - i] for i in range(1, p + 1) for J in range(1, P + 1)]
-        rows.append(row)
-    K = len(rows[0])
+            e.mu = c[0]
+            k = 1
+        e.phi, k = c[k:k + p], k + p
+        e.theta, k = c[k:k + q], k + q
+        e.Phi, k = c[k:k + P], k + P
+        e.Theta = c[k:k + Q]
+        return e
+
+    def predictions(c):
+        return [ym[t] - a for t, a in enumerate(with_coefs(c).residuals(ym, zero))]
+
+    a = with_coefs(coefs).residuals(ym, zero)
+    h = mp.mpf("1e-12")
+    columns = []
+    for j in range(len(coefs)):
+        up = list(coefs)
+        up[j] += h
+        down = list(coefs)
+        down[j] -= h
+        pu, pd = predictions(up), predictions(down)
+        columns.append([(pu[t] - pd[t]) / (2 * h) for t in range(m)])
+    t0 = max(0, p + S * P, q + S * Q)
+    # With a unit root the mean drops out of every prediction: its column
+    # is zero, or (with moving-average terms) only the start-up of the
+    # backcasts, decayed below a double's unit roundoff 2^-53 on the
+    # derivatives of order 1 of the other columns, so that it moves no
+    # prediction at working precision. The mean is then not estimable, the
+    # others are tested in the model without it and the mean's t is 0.
+    dropped = model.const and max(abs(columns[0][t]) for t in range(t0, m)) < mp.mpf(2) ** -53
+    kept = list(range(1 if dropped else 0, len(coefs)))
+    rows = [[columns[j][t] for j in kept] for t in range(t0, m)]
+    K = len(kept)
     xtx = [[mp.fsum(r[i] * r[j] for r in rows) for j in range(K)] for i in range(K)]
     b = inverse(xtx)
     sse = mp.fsum(v * v for v in a)
     sigma = mp.sqrt(sse / (m - (p + q + P + Q)))
-    coefs = ([model.mu] if model.const else []) + model.phi + model.theta + model.Phi + model.Theta
-    out = [coefs[i] / (mp.sqrt(b[i][i]) * sigma) for i in range(len(coefs))]
-    model.phi, model.theta, model.Phi, model.Theta, model.mu = saved
-    return out
+    return ([mp.mpf(0)] if dropped else []) + [coefs[kept[i]] / (mp.sqrt(b[i][i]) * sigma) for i in range(K)]
+
+
+def simulate(n, phi, theta, Phi, Theta, S, mu, seed):
+    """A seasonal ARMA series from a fixed linear congruential generator
+    (uniforms summed to near-normal shocks), rounded to 4 decimals."""
+    state = seed
+    def shock():
+        nonlocal state
+        s = 0.0
+        for _ in range(12):
+            state = (state * 6364136223846793005 + 1442695040888963407) % 2 ** 64
+            s += (state >> 11) / 2.0 ** 53
+        return s - 6.0
+    burn = 100
+    w = [0.0] * (n + burn)
+    e = [0.0] * (n + burn)
+    for t in range(n + burn):
+        e[t] = shock()
+        v = e[t]
+        def W(k):
+            return w[k] if k >= 0 else 0.0
+        def E(k):
+            return e[k] if k >= 0 else 0.0
+        v += phi * W(t - 1) + Phi * W(t - S) - phi * Phi * W(t - S - 1) if S else phi * W(t - 1)
+        v -= theta * E(t - 1)
+        if S:
+            v -= Theta * E(t - S) - theta * Theta * E(t - S - 1)
+        w[t] = v
+    return [round(mu + v, 4) for v in w[burn:]]
 
 
 def box_cox(values, lam):
@@ -405,12 +416,12 @@ def main():
     lines.append(vec("kDifferencedLogPacf", pacf_durbin_levinson(r)))
 
     # Ljung-Box of the residuals on the first 30 airline values. The
-    # residual of an observation is its value minus its forecast, and the
-    # value itself when it has no forecast (nothing was forecast).
+    # residual of an observation is its value minus its forecast, 0 when it
+    # has none; a range with no forecast at all is tested on its values.
     actual = raw[:30]
 
     def errors_of(forecasts):
-        return [a if f is None else a - f for a, f in zip(actual, forecasts)]
+        return [0.0 if f is None else a - f for a, f in zip(actual, forecasts)]
 
     # Naive forecasts (the previous value); the first value has none. 5 lags.
     naive = [None] + [actual[i - 1] for i in range(1, 30)]
@@ -423,6 +434,10 @@ def main():
     # and observations 11..20 with 4 lags.
     lines.append("static const double kLjungBoxValues1 = %s;" % fmt(ljung_box(actual, 1)))
     lines.append("static const double kLjungBoxValuesWindow4 = %s;" % fmt(ljung_box(actual[11:21], 4)))
+    # Forecasts from observation 12 on only (a method started late): the
+    # 12 observations before it enter with error 0. 6 lags.
+    late = [None] * 12 + [actual[i - 1] for i in range(12, 30)]
+    lines.append("static const double kLjungBoxLate6 = %s;" % fmt(ljung_box(errors_of(late), 6)))
 
     # t values of the airline model (no constant): theta then Theta.
     tv = t_values(w, model)
@@ -435,6 +450,46 @@ def main():
     arma.theta = [0.3]
     lines.append(vec("kArmaSeries", arma_y))
     lines.append(vec("kArmaTValues", t_values(arma_y, arma)))  # constant, phi, theta
+    # ARMA(1,1) without a constant, 120 values, at the coefficients that
+    # simulated them: phi then theta.
+    sim = simulate(120, 0.5, -0.3, 0.0, 0.0, 0, 0.0, 20261212)
+    lines.append(vec("kArma120Series", sim))
+    arma120 = Model(1, 1, 0, 0, 0)
+    arma120.phi = [0.5]
+    arma120.theta = [-0.3]
+    lines.append(vec("kArma120TValues", t_values(sim, arma120)))
+    # (1,0,1)(1,0,1)4 with a constant, 48 values: mean, phi, theta, Phi,
+    # Theta, at fixed coefficients.
+    seas = simulate(48, 0.5, 0.3, 0.4, -0.35, 4, 20.0, 4242)
+    lines.append(vec("kSeasonalArmaSeries", seas))
+    sm = Model(1, 1, 1, 1, 4, const=True, mu=20.1)
+    sm.phi, sm.theta, sm.Phi, sm.Theta = [0.45], [0.25], [0.35], [-0.3]
+    lines.append(vec("kSeasonalArmaTValues", t_values(seas, sm)))
+    # AR(6) without a constant on a slow sine with a little noise: lag
+    # columns so alike that the determinant of their cosine matrix is about
+    # 4e-18, while its reciprocal condition is about 3.5e-6, far from
+    # what working precision cannot resolve.
+    noise = simulate(60, 0.0, 0.0, 0.0, 0.0, 0, 0.0, 777)
+    smooth = [round(10 * math.sin(2 * math.pi * t / 40) + 0.05 * e, 4) for t, e in enumerate(noise)]
+    lines.append(vec("kSmoothSeries", smooth))
+    ar6 = Model(6, 0, 0, 0, 0)
+    ar6.phi = [0.9, 0.3, -0.1, -0.2, 0.05, 0.02]
+    lines.append(vec("kSmoothAr6TValues", t_values(smooth, ar6)))
+
+    # Unit roots with a constant: phi = 1 on a random walk, and Phi = 1 on
+    # the seasonal series; the mean's column is zero.
+    steps = simulate(50, 0.0, 0.0, 0.0, 0.0, 0, 0.0, 9090)
+    walk = [round(100.0 + sum(steps[:t + 1]), 4) for t in range(len(steps))]
+    lines.append(vec("kRandomWalkSeries", walk))
+    rw = Model(1, 0, 0, 0, 0, const=True, mu=100.0)
+    rw.phi = [1.0]
+    lines.append(vec("kRandomWalkUnitRootTValues", t_values(walk, rw)))  # constant, phi
+    sr = Model(1, 0, 1, 0, 4, const=True, mu=20.1)
+    sr.phi, sr.Phi = [0.45], [1.0]
+    lines.append(vec("kSeasonalUnitRootTValues", t_values(seas, sr)))  # constant, phi, Phi
+    rwma = Model(1, 1, 0, 0, 0, const=True, mu=100.0)
+    rwma.phi, rwma.theta = [1.0], [0.4]
+    lines.append(vec("kRandomWalkArmaUnitRootTValues", t_values(walk, rwma)))  # constant, phi, theta
 
     # Box-Cox sums of squares.
     bc = [3.0, 5.0, 4.0, 7.0, 9.0, 8.0, 11.0]
