@@ -70,6 +70,10 @@ public:
     // Stores the fitted values, then the Ljung-Box Q of their errors, the
     // BIC of residualSumOfSquares and the score.
     void diagnose(Series& series);
+    // The largest magnitude of the data the working series was derived from
+    // (before differencing): differences of values at that level carry
+    // their rounding, so an exact fit is judged against it.
+    void setDataLevel(double level) { dataLevel_ = level; }
 
     // The values before the start of the data: out[1..m] receive the
     // backcasts of y(-1) .. y(-m) from the n values (out has m + 1 elements,
@@ -147,6 +151,7 @@ private:
     // of squares on that scale is scaledResidualSumOfSquares_.
     std::int32_t searchScale_ = 0;
     double scaledResidualSumOfSquares_ = 0.0;
+    double dataLevel_ = 0.0;
 };
 
 }  // namespace qd

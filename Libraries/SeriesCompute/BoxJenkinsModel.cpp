@@ -150,7 +150,8 @@ BoxJenkinsModel::BoxJenkinsModel(const BoxJenkinsModel& other)
       seasonalArCoefficients(other.seasonalArCoefficients),
       seasonalMaCoefficients(other.seasonalMaCoefficients),
       searchScale_(other.searchScale_),
-      scaledResidualSumOfSquares_(other.scaledResidualSumOfSquares_)
+      scaledResidualSumOfSquares_(other.scaledResidualSumOfSquares_),
+      dataLevel_(other.dataLevel_)
 {
 }
 
@@ -190,6 +191,7 @@ void BoxJenkinsModel::swap(BoxJenkinsModel& other) noexcept
     seasonalMaCoefficients.swap(other.seasonalMaCoefficients);
     std::swap(searchScale_, other.searchScale_);
     std::swap(scaledResidualSumOfSquares_, other.scaledResidualSumOfSquares_);
+    std::swap(dataLevel_, other.dataLevel_);
 }
 
 double BoxJenkinsModel::arCoefficient(std::int32_t i) const { return coefficient(arCoefficients, i); }
@@ -543,7 +545,7 @@ void BoxJenkinsModel::diagnose(Series& series)
 
     const std::int32_t k = p + q + P + Q + (hasConstant ? 1 : 0);
     try {
-        ljungBoxQ = ljungBox(series, lastIndex, numHistoricalValues, numLagValues);
+        ljungBoxQ = ljungBox(series, lastIndex, numHistoricalValues, numLagValues, dataLevel_);
     } catch (const MVRBaseException&) {
         rethrowOutOfMemory();
         // "Number of lag values exceed number of historical values. Cannot

@@ -16,7 +16,7 @@ namespace {
 const char* const QD_SOURCE_PATH = "Libraries\\SeriesCompute\\SeriesComputeLjungBox";
 }  // namespace
 
-double ljungBox(Series& series, std::int32_t last, std::int32_t count, std::int32_t numLagValues)
+double ljungBox(Series& series, std::int32_t last, std::int32_t count, std::int32_t numLagValues, double dataLevel)
 {
     resolveSeriesRange(series, last, count);
     // The range is checked before any observation is read.
@@ -29,7 +29,7 @@ double ljungBox(Series& series, std::int32_t last, std::int32_t count, std::int3
     std::vector<double> values(static_cast<std::size_t>(count > 0 ? count : 0));
     std::vector<double> errors(values.size());
     bool anyForecast = false;
-    double level = 0.0;
+    double level = std::isfinite(dataLevel) ? std::fabs(dataLevel) : 0.0;
     for (std::int32_t i = 0; i < count; ++i) {
         const Observation& o = series.observation(first + i);
         double forecast = 0.0;

@@ -238,8 +238,11 @@ std::int32_t SeriesForecastBoxJenkinsNew::compute(Series& series, std::int32_t f
             v = std::log(v);
 
     Series working(W);
-    for (double v : window)
+    double dataLevel = 0.0;
+    for (double v : window) {
         working.addObservation(v, QD_SUPPLIED, FdCString());
+        dataLevel = std::fmax(dataLevel, std::fabs(v));
+    }
 
     // Number of lags.
     std::int64_t seasonForLags = S;
@@ -285,6 +288,7 @@ std::int32_t SeriesForecastBoxJenkinsNew::compute(Series& series, std::int32_t f
                     if (cp == 0 && cq == 0 && cP == 0 && cQ == 0)
                         continue;
                     BoxJenkinsModel model(length - 1, length, h, numLagValues, hasConstant, idS, cp, cq, cP, cQ);
+                    model.setDataLevel(dataLevel);
                     model.fit(working);
                     models.push_back(model);
                 }
