@@ -400,10 +400,7 @@ double tStatistic(double coefficient, double se, bool exactFit, bool zeroCoeffic
 // The exponent by which the dependent values are scaled (0: as they are).
 std::int32_t dependentExponent(const double* y, std::int32_t n)
 {
-    double largest = 0.0;
-    for (std::int32_t r = 0; r < n; ++r)
-        largest = std::fmax(largest, std::fabs(y[r]));
-    return outOfBandExponent(largest, kDependentBand);
+    return outOfBandExponent(largestMagnitude(y, 0, n), kDependentBand);
 }
 
 }  // namespace
@@ -555,10 +552,7 @@ void MatrixForecastMultipleRegression::run(Matrix& matrix)
     // 3. Normal equations; 4. coefficients, fitted values, residuals, on
     // the dependent values scaled by 2^-ey (ey 0 for values inside the band,
     // which are used as they are).
-    double largestY = 0.0;
-    for (std::int32_t r = 0; r < n; ++r)
-        largestY = std::fmax(largestY, std::fabs(y(r, 0)));
-    const std::int32_t ey = outOfBandExponent(largestY, kDependentBand);
+    const std::int32_t ey = dependentExponent(y.data(), n);
     DoubleMatrix yw(static_cast<std::uint32_t>(n), 1u);
     for (std::int32_t r = 0; r < n; ++r)
         yw(r, 0) = ey == 0 ? y(r, 0) : std::ldexp(y(r, 0), -ey);
@@ -640,12 +634,10 @@ void MatrixForecastMultipleRegression::run(Matrix& matrix)
     // as zero when its largest contribution to the fit (the coefficient
     // times the largest centred magnitude of its column) is within the same
     // rounding.
-    double levelY = 0.0;
-    double level = 0.0;
-    for (std::int32_t r = 0; r < n; ++r) {
-        levelY = std::fmax(levelY, std::fabs(yw(r, 0)));
-        level = std::fmax(level, std::fmax(std::fabs(yw(r, 0)), std::fabs(f(r, 0))));
-    }
+    const double levelY = largestMagnitude(yw.data(), 0, n);
+    double level = levelY;
+    for (std::int32_t r = 0; r < n; ++r)
+        level = std::fmax(level, std::fabs(f(r, 0)));
     const bool exactFit = fitIsExact(sse, n, level);
     for (std::int32_t j = 0; j < p; ++j) {
         double reach = 0.0;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Foundation/LUFactorization.h"
+#include "SeriesCompute/SharedRoutines.h"
 
 namespace qd {
 
@@ -34,15 +35,12 @@ bool fitIsExact(double sse, std::int32_t count, double level)
 
 bool residualsAreExact(const double* residuals, std::int32_t count, double level)
 {
-    double largest = 0.0;
-    for (std::int32_t i = 0; i < count; ++i)
-        largest = std::fmax(largest, std::fabs(residuals[i]));
+    const double largest = largestMagnitude(residuals, 0, count);
     if (largest == 0.0)
         return true;
     if (!std::isfinite(largest))
         return false;
-    int exponent = 0;
-    std::frexp(largest, &exponent);
+    const std::int32_t exponent = binaryExponent(largest);
     double sum = 0.0;
     for (std::int32_t i = 0; i < count; ++i) {
         const double r = std::ldexp(residuals[i], -exponent);

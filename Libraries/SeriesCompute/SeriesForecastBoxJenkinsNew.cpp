@@ -238,11 +238,9 @@ std::int32_t SeriesForecastBoxJenkinsNew::compute(Series& series, std::int32_t f
             v = std::log(v);
 
     Series working(W);
-    double dataLevel = 0.0;
-    for (double v : window) {
+    for (double v : window)
         working.addObservation(v, QD_SUPPLIED, FdCString());
-        dataLevel = std::fmax(dataLevel, std::fabs(v));
-    }
+    const double dataLevel = largestMagnitude(window.data(), 0, W);
 
     // Number of lags.
     std::int64_t seasonForLags = S;
