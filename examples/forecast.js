@@ -1219,12 +1219,14 @@ function reportSeries(out, series, data, periods, season, how) {
     // as the seasonal indexes, on one line, each value with its season).
     var role = ROLES[code] || {}, dataLevel = largestMagnitude(data.columns[0]);
     var additive = code == HOLT_WINTERS && series.DecompositionType == 1;
+    // A Box-Jenkins model on logarithms has its constant in their unit.
+    var onLogarithms = code == BOX_JENKINS && series.Statistic(QD_LAMDA) == 0;
     var lastType = null, line = "", slot = 0;
     for (var e = new Enumerator(series.Statistics); !e.atEnd(); e.moveNext()) {
         var stat = e.item();
         if (PRINTED_ELSEWHERE[stat.Type] || (code == BOX_JENKINS && !BOX_JENKINS_COEFFICIENTS[stat.Type])) continue;
         var seasonal = stat.Type == QD_SEASONAL_INDEX || stat.Type == QD_INITIAL_SEASONAL_INDEX;
-        var statLevel = UNIT_FREE[stat.Type] && !(seasonal && additive) ? 1 : dataLevel;
+        var statLevel = (UNIT_FREE[stat.Type] && !(seasonal && additive)) || (stat.Type == 2053 && onLogarithms) ? 1 : dataLevel;
         if (stat.Type === lastType) {
             slot++;
             line += seasonal ? ", " + seasonName(data.labels, data.calendar, series.SeasonalLength, slot) + ": " +
@@ -1713,11 +1715,41 @@ function runJob(argv, out) {
 if (typeof FORECAST_JS_AS_LIBRARY == "undefined") {
     var argv = [];
     for (var a = 0; a < WScript.Arguments.length; a++) argv.push(WScript.Arguments(a));
+    var environment = null, echo = function (text) { WScript.Echo(text); };
     try {
-        var usage = new ActiveXObject("WScript.Shell").Environment("PROCESS")("QD_MAIN_JOB_USAGE");
+        environment = new ActiveXObject("WScript.Shell").Environment("PROCESS");
+        var usage = environment("QD_MAIN_JOB_USAGE");
         if (usage) USAGE = usage;
     } catch (err) {
         // The client's own usage line.
     }
-    WScript.Quit(forecastMain(argv, function (text) { WScript.Echo(text); }));
+    // Under the main job the report and the refusals go to files that it
+    // names (UTF-16, LF line ends), which it passes on as standard output
+    // and standard error in UTF-8; run by hand, to the console.
+    var reportStream = outputFile(environment, "QD_MAIN_JOB_REPORT"), errorStream = outputFile(environment, "QD_MAIN_JOB_ERRORS");
+    var status = forecastMain(argv, reportStream ? function (text) { reportStream.Write(text + "\n"); } : echo,
+                              errorStream ? function (text) { errorStream.Write(text + "\n"); } : standardError());
+    if (reportStream) reportStream.Close();
+    if (errorStream) errorStream.Close();
+    WScript.Quit(status);
+}
+
+// A text file named by an environment variable, opened for writing in
+// UTF-16; null when the variable is not set.
+function outputFile(environment, name) {
+    var path = environment ? environment(name) : "";
+    if (!path) return null;
+    return new ActiveXObject("Scripting.FileSystemObject").OpenTextFile(path, 2, true, -1);
+}
+
+// The script host's standard error where it has one (Wine's has not: the
+// console then).
+function standardError() {
+    try {
+        var stream = WScript.StdErr;
+        stream.Write("");
+        return function (text) { stream.WriteLine(text); };
+    } catch (err) {
+        return function (text) { WScript.Echo(text); };
+    }
 }

@@ -275,6 +275,9 @@ write("decimal-years.csv", "year,inventories\n" + "\n".join(
     "%d.0,%g" % (1975 + i, v) for i, v in enumerate(N0103)) + "\n")
 # The clean series in a unit of 1e-300, two columns: the MAPE is defined.
 write("tiny-unit.csv", "month,passengers,half\n" + "\n".join(
-    "%s,%r,%r" % (l, float(v) * 1e-300, float(v) * 0.5e-300) for l, v in zip(labels, values)) + "\n")
+    "%s,%.6e,%.6e" % (l, float(v) * 1e-300, float(v) * 0.5e-300) for l, v in zip(labels, values)) + "\n")
 # Three values, twelve forecasts.
 write("three-values.csv", "year,value\n2001,10\n2002,12\n2003,11\n")
+# A season repeated exactly: an exact fit.
+write("exact-fit.csv", "month,value\n" + "\n".join(
+    "%d-%02d,%d" % (2000 + i // 12, i % 12 + 1, (5, 7, 9, 6, 4, 8, 10, 12, 11, 6, 5, 7)[i % 12]) for i in range(48)) + "\n")
