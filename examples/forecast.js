@@ -8,8 +8,10 @@
 // commas or semicolons, quoted or not; with semicolons a value may have a
 // decimal comma. UTF-8 (with or without its byte order mark), UTF-16 with
 // its byte order mark, the ANSI code page, CRLF, LF or CR line ends and
-// blank lines are accepted. Anything else is refused with the line, the
-// field and what to change, and exit status 1.
+// blank lines are accepted. The first line is the header when a value
+// field of it is not a number, or when its label is not a date while every
+// later label is a date of one form. Anything else is refused with the
+// line, the field and what to change, and exit status 1.
 //
 // 1. The automatic method selection with the recommended settings (the
 //    season length, the hold-out and the error measure computed): the
@@ -31,6 +33,10 @@
 // labels that break the calendar (a repeat, a gap, out of order, a label
 // that is not a date like the others) are refused, a file wholly newest
 // first is read in reverse. Other labels are taken as data without a season.
+//
+// The report goes to the console, or under the main job to the file named
+// by QD_MAIN_JOB_REPORT; refusals to standard error where the script host
+// has one, or to the file named by QD_MAIN_JOB_ERRORS.
 //
 // Exit status: 0 done, 1 the data refused (or the engine refused every
 // method), 2 wrong arguments.
