@@ -120,14 +120,19 @@ function trim(text) { return String(text).replace(/^\s+|\s+$/g, ""); }
 function num(x, digits, level) {
     if (typeof x != "number") return String(x);
     if (!isFinite(x)) return "n/a";
-    // Within the rounding of zero against the level of the data it comes
-    // from (when given): 0.
+    // Against the level of the data it comes from (when given): within the
+    // data's rounding of zero, 0; below the print's last digit, in exponent
+    // form only where the level itself prints so (data in a tiny unit).
     if (level !== undefined && negligible(x, level)) x = 0;
     var a = Math.abs(x);
-    if (a >= 1e9 || (a > 0 && a < Math.pow(10, -digits) / 2 && digits > 0 && a < 1e-4))
+    if (a >= 1e9 || (belowLastDigit(a, digits) && (level === undefined || belowLastDigit(Math.abs(level), digits))))
         return exponentForm(x, Math.max(digits, 3));
     return fixedForm(x, digits);
 }
+
+// Whether a magnitude prints in exponent form for being below half the last
+// digit (and below 1e-4).
+function belowLastDigit(a, digits) { return a > 0 && a < Math.pow(10, -digits) / 2 && digits > 0 && a < 1e-4; }
 
 // The largest magnitude among values.
 function largestMagnitude(values) {
