@@ -687,7 +687,10 @@ function anyDateForm(label) {
 // than all the others is refused.
 function labelHeader(path, rows, separator) {
     if (rows.length < 2) return false;
+    // A last line such as "Total" does not undo the rule: the calendar
+    // refuses it later with its own message.
     var forms = dateFormsOf(rows, 1), label = rows[0].fields[0];
+    if (forms.length == 0 && rows.length > 3) forms = dateFormsOf(rows.slice(0, rows.length - 1), 1);
     if (forms.length == 0) return false;
     for (var k = 0; k < forms.length; k++) if (readsLabel(forms[k], label)) return false;
     if (anyDateForm(label) === null && parseValue(label, separator) === null && trim(label) != "") return true;

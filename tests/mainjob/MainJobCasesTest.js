@@ -188,6 +188,7 @@ var labelRefusals = [
     ["first-label-unlike.csv", /line 1, field 1 \(label\): "1957" is not a date like the labels after it \("1958-01", line 2, and every later one\)\.\n  Write the label like the others, or remove the line/],
     ["swapped-months.csv", /line 22, field 1 \(label "month"\): "1959-10" follows "1959-08" \(line 21\), but "1959-09" \(line 23\) lies between them: the labels are out of order\.\n  Sort the lines/],
     ["total-row.csv", /line 38, field 1 \(label "month"\): "Total" is not a date like the label before it \("1960-12", line 37\)\.\n  A total, a note/],
+    ["header-year-total-row.csv", /line 38, field 1 \(label "month"\): "Total" is not a date like the label before it \("1960-12", line 37\)\.\n  A total, a note/],
     ["ambiguous-dates.csv", /line 3, field 1 \(label "date"\): "2\/1\/2001" reads both as month\/day\/year and as day\/month\/year/]
 ];
 for (k = 0; k < labelRefusals.length; k++) {

@@ -281,3 +281,6 @@ write("three-values.csv", "year,value\n2001,10\n2002,12\n2003,11\n")
 # A season repeated exactly: an exact fit.
 write("exact-fit.csv", "month,value\n" + "\n".join(
     "%d-%02d,%d" % (2000 + i // 12, i % 12 + 1, (5, 7, 9, 6, 4, 8, 10, 12, 11, 6, 5, 7)[i % 12]) for i in range(48)) + "\n")
+# A header named by a number above dated lines and a trailing total row:
+# the total is refused as in total-row.csv.
+write("header-year-total-row.csv", "month,1958\n" + "\n".join(rows()) + "\nTotal,%d\n" % sum(AIRLINE))
