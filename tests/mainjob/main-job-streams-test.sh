@@ -10,6 +10,9 @@
 set -u
 root=$(cd "$(dirname "$0")/../.." && pwd)
 export QD_MAIN_JOB_TREE=${1:-win64}
+# The tree under test is built and configured: the job must not configure it
+# again while its tests run.
+unset QD_CONFIGURE
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
