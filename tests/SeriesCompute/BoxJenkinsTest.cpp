@@ -647,10 +647,11 @@ TEST(BoxJenkinsTtest, EveryColumnIsTheDerivativeOfThePrediction)
         }
         ASSERT_EQ(got.size(), c.expected.size());
         for (std::size_t i = 0; i < got.size(); ++i)
-            if (c.expected[i] == 0.0)
+            if (c.expected[i] == 0.0) {
                 EXPECT_EQ(got[i], 0.0) << i;
-            else
+            } else {
                 EXPECT_NEAR(got[i], c.expected[i], 1e-8 * std::fabs(c.expected[i])) << i;
+            }
     }
 }
 
@@ -1115,10 +1116,11 @@ TEST(LjungBox, ResidualsOnlyWhereAForecastExistsAndExactFitsAreZero)
         }
         s.setDirty(true, true);
         const double q = ljungBox(s, QD_LAST, QD_ALL, 6);
-        if (c.exact)
+        if (c.exact) {
             EXPECT_EQ(q, 0.0);
-        else
+        } else {
             EXPECT_GT(q, chiSquareCritical95(6));
+        }
     }
 
     // Box-Jenkins on exp(0.3 i) with the log transform fits exactly.

@@ -154,8 +154,9 @@ TEST(RandomSeries, DefaultsGiveValuesInTheSupport)
         for (std::int32_t i = 0; i < 200; ++i) {
             const double v = s.observation(i).value;
             EXPECT_TRUE(v >= c.low && v <= c.high) << c.label << " " << v;
-            if (c.integral)
+            if (c.integral) {
                 EXPECT_EQ(std::trunc(v), v) << c.label;
+            }
         }
     }
 }
