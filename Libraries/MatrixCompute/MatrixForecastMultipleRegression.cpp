@@ -415,37 +415,50 @@ void regressionLineCoefficients(const double* x, const double* y, std::int32_t n
         for (std::int32_t r = 0; r < n; ++r)
             if (!std::isfinite(x[r]) || !std::isfinite(y[r]))
                 qdThrow(QD_SOURCE_PATH, 405, ErrorCode::DividedByZero);
+        // The dependent values as the regression uses them: scaled only
+        // outside the plain band, so ordinary data are read in place.
         const std::int32_t ey = dependentExponent(y, n);
-        std::vector<double> yw(y, y + n);
-        if (ey != 0)
-            for (double& v : yw)
+        std::vector<double> scaledY;
+        const double* yw = y;
+        if (ey != 0) {
+            scaledY.assign(y, y + n);
+            for (double& v : scaledY)
                 v = std::ldexp(v, -ey);
-        auto at = [x](std::int32_t r, std::int32_t j) { return j == 0 ? 1.0 : x[r]; };
-        auto yAt = [&yw](std::int32_t r) { return yw[static_cast<std::size_t>(r)]; };
-        const ScaledColumns scaled = scaleColumns(at, n, 2, true);
+            yw = scaledY.data();
+        }
         double V[4];
         double b[2];
         double rcond = 0.0;
         double sse = 0.0;
-        bool plain = solveLineNormalEquations(x, yw.data(), n, V, b, rcond);
+        bool plain = solveLineNormalEquations(x, yw, n, V, b, rcond);
         if (plain) {
             // The fitted values as matrixProduct(X, b) forms them.
             double reach = 0.0;
             for (std::int32_t r = 0; r < n; ++r) {
                 const double f = (0.0 + 1.0 * b[0]) + x[r] * b[1];
-                const double e = yw[static_cast<std::size_t>(r)] - f;
+                const double e = yw[r] - f;
                 sse += e * e;
                 reach = std::fmax(reach, std::fabs(b[0]) + std::fabs(x[r] * b[1]));
             }
             plain = plainFitIsAccurate(rcond, reach, sse, static_cast<double>(n - 2));
         }
+        // The centred and scaled columns are built only where the plain
+        // equations do not give the fit. Where they do, those columns cannot
+        // be singular: x varies (its cross products passed both the
+        // determinant test and a reciprocal condition of at least 2^30 eps),
+        // and the centred column of a varying x is orthogonal to the
+        // constant up to rounding, so that their 2 x 2 cross products have a
+        // reciprocal condition near 1/4 whatever x is.
         if (!plain) {
+            auto at = [x](std::int32_t r, std::int32_t j) { return j == 0 ? 1.0 : x[r]; };
+            auto yAt = [yw](std::int32_t r) { return yw[r]; };
+            const ScaledColumns scaled = scaleColumns(at, n, 2, true);
             const ScaledSolution sol = solveScaled(scaled, yAt, true);
             b[0] = std::ldexp(sol.Uc[0], -scaled.exponent[0]);
             b[1] = std::ldexp(sol.Uc[1], -scaled.exponent[1]);
             sse = 0.0;
             for (std::int32_t r = 0; r < n; ++r) {
-                const double e = scaledResidual(scaled, sol, r, yw[static_cast<std::size_t>(r)], true);
+                const double e = scaledResidual(scaled, sol, r, yw[r], true);
                 sse += e * e;
             }
         }
