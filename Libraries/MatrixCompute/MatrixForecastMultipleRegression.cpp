@@ -351,20 +351,65 @@ double scaledPrediction(const ScaledColumns& s, const ScaledSolution& sol, Xj x,
 // determinant is taken as 0.0) and inverseFromLU inverts the factors.
 // V and the factors are column-major 2 x 2. False when the plain equations
 // fail their test; rcond is the reciprocal condition estimate of X'X.
-bool solveLineNormalEquations(const double* x, const double* y, std::int32_t n, double* V, double* b, double& rcond)
-{
-    // X'X(0, 1) = sum 1.0 * x and X'X(1, 0) = sum x * 1.0 are the same sum;
-    // X'X(0, 0) = sum 1.0 * 1.0 is n exactly.
+//
+// The sums of X'X and X'y, each from 0.0 over the rows in order: X'X(0, 1) =
+// sum 1.0 * x and X'X(1, 0) = sum x * 1.0 are the same sum, X'X(0, 0) = sum
+// 1.0 * 1.0 is n exactly.
+struct LineSums {
     double sx = 0.0;
     double sxx = 0.0;
     double sy = 0.0;
     double sxy = 0.0;
+    double largestX = 0.0;  // the largest |x| and |y|
+    double largestY = 0.0;
+};
+
+// The line's sums and largest magnitudes in one pass. (Kept out of line: the
+// caller holds these values across calls, which would otherwise keep the
+// running sums in memory through the loop; the larger of two magnitudes is
+// taken inline, what fmax gives for values that are not NaN.)
+__attribute__((noinline)) LineSums lineSums(const double* x, const double* y, std::int32_t n)
+{
+    double sx = 0.0;
+    double sxx = 0.0;
+    double sy = 0.0;
+    double sxy = 0.0;
+    double largestX = 0.0;
+    double largestY = 0.0;
     for (std::int32_t r = 0; r < n; ++r) {
         sx = sx + 1.0 * x[r];
         sxx = sxx + x[r] * x[r];
         sy = sy + 1.0 * y[r];
         sxy = sxy + x[r] * y[r];
+        const double mx = std::fabs(x[r]);
+        const double my = std::fabs(y[r]);
+        largestX = mx > largestX ? mx : largestX;
+        largestY = my > largestY ? my : largestY;
     }
+    return LineSums{sx, sxx, sy, sxy, largestX, largestY};
+}
+
+// The sum of the squared residuals of the line b[0] + b[1] x, the fitted
+// values as matrixProduct(X, b) forms them (out of line for the reason
+// lineSums is).
+__attribute__((noinline)) double lineResidualSquares(const double* x, const double* y, std::int32_t n,
+                                                     const double* b)
+{
+    double sse = 0.0;
+    for (std::int32_t r = 0; r < n; ++r) {
+        const double f = (0.0 + 1.0 * b[0]) + x[r] * b[1];
+        const double e = y[r] - f;
+        sse += e * e;
+    }
+    return sse;
+}
+
+bool solveLineNormalEquations(const LineSums& sums, std::int32_t n, double* V, double* b, double& rcond)
+{
+    const double sx = sums.sx;
+    const double sxx = sums.sxx;
+    const double sy = sums.sy;
+    const double sxy = sums.sxy;
     V[0] = static_cast<double>(n);
     V[1] = sx;
     V[2] = sx;
@@ -411,13 +456,23 @@ void regressionLineCoefficients(const double* x, const double* y, std::int32_t n
     if (n < 2)
         qdThrow(QD_SOURCE_PATH, 414, ErrorCode::NotEnoughObservationsForRegression);
     runGuardingMatrixAlgebra(QD_SOURCE_PATH, kMatrixAlgebraLine, [&] {
-        // The steps of run() that lead to the coefficients, in its order.
-        for (std::int32_t r = 0; r < n; ++r)
-            if (!std::isfinite(x[r]) || !std::isfinite(y[r]))
-                qdThrow(QD_SOURCE_PATH, 405, ErrorCode::DividedByZero);
+        // The steps of run() that lead to the coefficients, in its order,
+        // with the passes over the values merged: one pass forms the sums of
+        // the normal equations on the values as they are and the largest
+        // magnitudes of x and y.
+        LineSums sums = lineSums(x, y, n);
+        const double largestX = sums.largestX;
+        // A value that is not finite makes a sum so; only then is each
+        // value looked at (finite values whose sums overflow are fitted).
+        if (!std::isfinite(sums.sx) || !std::isfinite(sums.sxx) || !std::isfinite(sums.sy) ||
+            !std::isfinite(sums.sxy))
+            for (std::int32_t r = 0; r < n; ++r)
+                if (!std::isfinite(x[r]) || !std::isfinite(y[r]))
+                    qdThrow(QD_SOURCE_PATH, 405, ErrorCode::DividedByZero);
         // The dependent values as the regression uses them: scaled only
-        // outside the plain band, so ordinary data are read in place.
-        const std::int32_t ey = dependentExponent(y, n);
+        // outside the plain band, so ordinary data are read in place (and
+        // only the sums with y are formed again for scaled ones).
+        const std::int32_t ey = outOfBandExponent(sums.largestY, kDependentBand);
         std::vector<double> scaledY;
         const double* yw = y;
         if (ey != 0) {
@@ -425,21 +480,25 @@ void regressionLineCoefficients(const double* x, const double* y, std::int32_t n
             for (double& v : scaledY)
                 v = std::ldexp(v, -ey);
             yw = scaledY.data();
+            double syw = 0.0;
+            double sxyw = 0.0;
+            for (std::int32_t r = 0; r < n; ++r) {
+                syw = syw + 1.0 * yw[r];
+                sxyw = sxyw + x[r] * yw[r];
+            }
+            sums.sy = syw;
+            sums.sxy = sxyw;
         }
         double V[4];
         double b[2];
         double rcond = 0.0;
         double sse = 0.0;
-        bool plain = solveLineNormalEquations(x, yw, n, V, b, rcond);
+        bool plain = solveLineNormalEquations(sums, n, V, b, rcond);
         if (plain) {
-            // The fitted values as matrixProduct(X, b) forms them.
-            double reach = 0.0;
-            for (std::int32_t r = 0; r < n; ++r) {
-                const double f = (0.0 + 1.0 * b[0]) + x[r] * b[1];
-                const double e = yw[r] - f;
-                sse += e * e;
-                reach = std::fmax(reach, std::fabs(b[0]) + std::fabs(x[r] * b[1]));
-            }
+            // The largest |b0| + |x b1| over the rows is the one at the
+            // largest |x| (rounding is monotonic).
+            sse = lineResidualSquares(x, yw, n, b);
+            const double reach = std::fabs(b[0]) + std::fabs(largestX * b[1]);
             plain = plainFitIsAccurate(rcond, reach, sse, static_cast<double>(n - 2));
         }
         // The centred and scaled columns are built only where the plain
@@ -467,10 +526,10 @@ void regressionLineCoefficients(const double* x, const double* y, std::int32_t n
         const double df = static_cast<double>(n - 2);
         if (!(df > 0.0))
             computeTProbability(0.0, df, false);
-        intercept = std::ldexp(b[0], ey);
-        slope = std::ldexp(b[1], ey);
+        intercept = ey == 0 ? b[0] : std::ldexp(b[0], ey);
+        slope = ey == 0 ? b[1] : std::ldexp(b[1], ey);
         if (sumOfSquares != nullptr)
-            *sumOfSquares = std::ldexp(sse, 2 * ey);
+            *sumOfSquares = ey == 0 ? sse : std::ldexp(sse, 2 * ey);
     });
 }
 
