@@ -43,6 +43,11 @@ const int kDependentBand = 200;
 // hence 2^-15 there).
 const double kPlainCoefficientLoss = 0x1p-30;
 const double kPlainFittedLoss = 0x1p-15;
+// With the constant term: the loss that the level of the dependent values
+// brings into the plain solution's t statistics, about eps times the level
+// over the residual standard deviation, may reach 2^-36 (1.5e-11); beyond
+// it the centred columns fit the values less their level.
+const double kPlainLevelLoss = 0x1p-36;
 }  // namespace
 
 void forecastIndependentSeries(Series& series, std::int32_t start, std::int32_t numPeriods,
@@ -127,10 +132,14 @@ bool solvePlainNormalEquations(const DoubleMatrix& X, const DoubleMatrix& y, Dou
 // where the terms cancel: regressors with a large offset, such as calendar
 // years). That error lies in the span of the columns, so it adds its square
 // to the residual sum of squares: the residual standard deviation s keeps
-// its digits while the fitted values' error stays well below s. Where
-// either loss is larger (or s is 0, an exact fit, which any error spoils)
-// the centred and scaled columns give the fit.
-bool plainFitIsAccurate(double rcond, double reach, double sse, double df)
+// its digits while the fitted values' error stays well below s. With the
+// constant term the plain products X'y carry the level of the dependent
+// values (level: the magnitude of their mean, 0 without the constant):
+// adding c to them moves the coefficients by about eps c / s in units of
+// their standard errors, so the plain form is kept only while eps level / s
+// is negligible. Where any loss is larger (or s is 0, an exact fit, which
+// any error spoils) the centred and scaled columns give the fit.
+bool plainFitIsAccurate(double rcond, double reach, double sse, double df, double level)
 {
     constexpr double eps = std::numeric_limits<double>::epsilon();
     if (!(rcond > 0.0) || !(eps <= kPlainCoefficientLoss * rcond))
@@ -138,7 +147,7 @@ bool plainFitIsAccurate(double rcond, double reach, double sse, double df)
     if (!(df > 0.0))
         return true;
     const double s = std::sqrt(sse / df);
-    return eps * reach <= kPlainFittedLoss * s * rcond;
+    return eps * reach <= kPlainFittedLoss * s * rcond && eps * level <= kPlainLevelLoss * s;
 }
 
 // ---- the normal equations of the centred and scaled columns --------------
@@ -166,6 +175,21 @@ struct ScaledColumns {
     std::vector<std::int32_t> pivots;
 };
 
+// The mean of count values value(r), corrected by the mean of their first
+// deviations from it (what the rounded sum misses).
+template <class Value>
+double correctedMean(Value value, std::int32_t count)
+{
+    double sum = 0.0;
+    for (std::int32_t r = 0; r < count; ++r)
+        sum += value(r);
+    const double m = sum / count;
+    double correction = 0.0;
+    for (std::int32_t r = 0; r < count; ++r)
+        correction += value(r) - m;
+    return m + correction / count;
+}
+
 // The scaled value of x in column j.
 inline double scaledValue(const ScaledColumns& s, std::int32_t j, double x)
 {
@@ -184,17 +208,8 @@ ScaledColumns scaleColumns(At at, std::int32_t n, std::int32_t p, bool constant)
     s.mean.assign(static_cast<std::size_t>(p), 0.0);
     s.exponent.assign(static_cast<std::size_t>(p), 0);
     for (std::int32_t j = 0; j < p; ++j) {
-        if (constant && j > 0) {
-            // The mean, corrected by the mean of the first deviations.
-            double sum = 0.0;
-            for (std::int32_t r = 0; r < n; ++r)
-                sum += at(r, j);
-            double m = sum / n;
-            double correction = 0.0;
-            for (std::int32_t r = 0; r < n; ++r)
-                correction += at(r, j) - m;
-            s.mean[j] = m + correction / n;
-        }
+        if (constant && j > 0)
+            s.mean[j] = correctedMean([&](std::int32_t r) { return at(r, j); }, n);
         double largest = 0.0;
         for (std::int32_t r = 0; r < n; ++r)
             largest = std::fmax(largest, std::fabs(at(r, j) - s.mean[j]));
@@ -244,11 +259,20 @@ ScaledColumns scaleColumns(At at, std::int32_t n, std::int32_t p, bool constant)
 // of two, b_i = 2^-e_i (U c)_i and V_ij = 2^-(e_i + e_j) (U (Z'Z)^-1 U')_ij,
 // so that no power of two is formed on its own (a column of very large or
 // very small values would make it overflow).
+//
+// With the constant the z columns fit the dependent values less their
+// corrected mean, the level (as the other columns are centred on theirs):
+// c is the solution for y - level, and the level enters only where it
+// belongs, in the constant's coefficient (U c)_0 and in the fitted values,
+// so that no product of a column with the level (which can be many orders
+// above the deviations) costs the coefficients their digits.
 struct ScaledSolution {
     std::vector<double> c;
     std::vector<double> inverse;
-    std::vector<double> Uc;      // U c
+    std::vector<double> Uc;      // U c, the level included
     std::vector<double> UVU;     // U (Z'Z)^-1 U', column-major p x p
+    bool centred = false;        // with the constant: c fits y - level
+    double level = 0.0;
 };
 
 template <class YAt>
@@ -260,10 +284,13 @@ ScaledSolution solveScaled(const ScaledColumns& s, YAt yAt, bool constant)
     out.inverse = s.factors;
     std::vector<double> work(pz);
     determinantAndInverse(out.inverse.data(), p, p, s.pivots.data(), nullptr, work.data(), 1);
+    out.centred = constant;
+    if (constant)
+        out.level = correctedMean(yAt, s.n);
     std::vector<double> zty(pz, 0.0);
     for (std::int32_t j = 0; j < p; ++j)
         for (std::int32_t r = 0; r < s.n; ++r)
-            zty[j] += s.z[static_cast<std::size_t>(j) * s.n + r] * yAt(r);
+            zty[j] += s.z[static_cast<std::size_t>(j) * s.n + r] * (yAt(r) - out.level);
     out.c.assign(pz, 0.0);
     for (std::int32_t i = 0; i < p; ++i)
         for (std::int32_t j = 0; j < p; ++j)
@@ -279,6 +306,9 @@ ScaledSolution solveScaled(const ScaledColumns& s, YAt yAt, bool constant)
     for (std::int32_t i = 0; i < p; ++i)
         for (std::int32_t j = 0; j < p; ++j)
             out.Uc[i] += U(i, j) * out.c[j];
+    // The level's own coefficient in the constant's z column (2^-e_0).
+    if (constant)
+        out.Uc[0] = std::ldexp(out.level, s.exponent[0]) + out.Uc[0];
     std::vector<double> UV(pz * pz, 0.0);  // U (Z'Z)^-1
     for (std::int32_t i = 0; i < p; ++i)
         for (std::int32_t j = 0; j < p; ++j)
@@ -295,19 +325,20 @@ ScaledSolution solveScaled(const ScaledColumns& s, YAt yAt, bool constant)
     return out;
 }
 
-// The fitted value of row r of the design, from its z columns.
+// The fitted value of row r of the design, from its z columns (and the
+// level).
 double scaledFitted(const ScaledColumns& s, const ScaledSolution& sol, std::int32_t r)
 {
     double value = 0.0;
     for (std::int32_t j = 0; j < s.p; ++j)
         value += s.z[static_cast<std::size_t>(j) * s.n + r] * sol.c[j];
-    return value;
+    return sol.centred ? sol.level + value : value;
 }
 
 // The residual of row r, y its dependent value, from the z columns. With
-// the constant the level is taken off first (y minus the constant column's
-// part, both of the size of the level, differ exactly), so that the
-// residual keeps the digits of the deviations, not only those of the level.
+// the constant the level is taken off first (y less the level, then less
+// the constant column's part), so that the residual keeps the digits of
+// the deviations, not only those of the level.
 double scaledResidual(const ScaledColumns& s, const ScaledSolution& sol, std::int32_t r, double y, bool constant)
 {
     if (!constant)
@@ -315,7 +346,7 @@ double scaledResidual(const ScaledColumns& s, const ScaledSolution& sol, std::in
     double rest = 0.0;
     for (std::int32_t j = 1; j < s.p; ++j)
         rest += s.z[static_cast<std::size_t>(j) * s.n + r] * sol.c[j];
-    return (y - s.z[static_cast<std::size_t>(r)] * sol.c[0]) - rest;
+    return ((y - sol.level) - s.z[static_cast<std::size_t>(r)] * sol.c[0]) - rest;
 }
 
 // The model's value at the point x (x(j): the value of column j), from the
@@ -340,7 +371,7 @@ double scaledPrediction(const ScaledColumns& s, const ScaledSolution& sol, Xj x,
         }
         *q = sum;
     }
-    return value;
+    return sol.centred ? sol.level + value : value;
 }
 
 // solvePlainNormalEquations for the design of the regression line, the
@@ -499,7 +530,8 @@ void regressionLineCoefficients(const double* x, const double* y, std::int32_t n
             // largest |x| (rounding is monotonic).
             sse = lineResidualSquares(x, yw, n, b);
             const double reach = std::fabs(b[0]) + std::fabs(largestX * b[1]);
-            plain = plainFitIsAccurate(rcond, reach, sse, static_cast<double>(n - 2));
+            const double level = std::fabs(sums.sy) / n;
+            plain = plainFitIsAccurate(rcond, reach, sse, static_cast<double>(n - 2), level);
         }
         // The centred and scaled columns are built only where the plain
         // equations do not give the fit. Where they do, those columns cannot
@@ -641,6 +673,7 @@ void MatrixForecastMultipleRegression::run(Matrix& matrix)
         f = matrixProduct(X, bw);
         double reach = 0.0;
         double sse = 0.0;
+        double sum = 0.0;
         for (std::int32_t r = 0; r < n; ++r) {
             double terms = 0.0;
             for (std::int32_t j = 0; j < p; ++j)
@@ -648,8 +681,10 @@ void MatrixForecastMultipleRegression::run(Matrix& matrix)
             reach = std::fmax(reach, terms);
             const double er = yw(r, 0) - f(r, 0);
             sse += er * er;
+            sum += yw(r, 0);
         }
-        plain = plainFitIsAccurate(rcond, reach, sse, df);
+        const double level = useConstTerm ? std::fabs(sum) / n : 0.0;
+        plain = plainFitIsAccurate(rcond, reach, sse, df, level);
     }
     // The solution in working form: coefficient i is 2^(ey - expo_i) bt_i
     // and its standard error 2^(ey - expo_i) sqrt(Vt_ii) s, s the residual
