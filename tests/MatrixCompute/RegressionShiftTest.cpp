@@ -4,7 +4,8 @@
 // stay what they are at level 0, to the data's own digits, for c up to
 // 1e15 (RegressionShiftReference.inc, made by
 // make_regression_shift_reference.py with exact rationals; y + c is exact
-// in a double at every level used).
+// in a double at every level used). Also a regressor in a subnormal unit,
+// whose t and F are those of the same regressor in any other unit.
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -88,5 +89,43 @@ TEST(RegressionShift, PolynomialDegreeTestIsTheSameAtEveryLevel)
             ASSERT_EQ(codeOf([&] { runForecast(method, m); }), 0);
             EXPECT_EQ(m.numSeries(), side < 0.0 ? 3 : 2);
         }
+    }
+}
+
+TEST(RegressionShift, ARegressorBelowTheNormalRangeIsScaledLikeAnyOther)
+{
+    // x1 = k 2^-1074 (k = 1..30, every value subnormal, each exact): its
+    // column is scaled by a power of two like any other, so t, p and F are
+    // those of x1 = k. With y = base 2^-1000 the coefficient (0.4996 2^74)
+    // is a double and the fit is stored; with y = base it would be 0.4996
+    // 2^1074, beyond the largest double, and the fit is refused with 3004
+    // before anything is stored.
+    std::vector<double> tiny(kShiftX1, kShiftX1 + kN);
+    for (double& v : tiny)
+        v = std::ldexp(v, -1074);
+    for (const int yExponent : {-1000, 0}) {
+        SCOPED_TRACE(yExponent);
+        std::vector<double> y(kShiftBase, kShiftBase + kN);
+        for (double& v : y)
+            v = std::ldexp(v, yExponent);
+        Matrix m;
+        m.addSeries(makeSeries(y, QD_DEPENDENT, "Y"));
+        m.addSeries(makeSeries(tiny, QD_INDEPENDENT, "X1"));
+        m.addSeries(makeSeries(kShiftX2, kN, QD_INDEPENDENT, "X2"));
+        MatrixForecastMultipleRegression method(QD_LAST, QD_ALL, true, 0, 0.0, false, false, false, false, -1);
+        const std::int32_t code = codeOf([&] { runForecast(method, m); });
+        if (yExponent == 0) {
+            EXPECT_EQ(code, 3004);
+            double F = 0.0;
+            EXPECT_EQ(m.series(0).storedResults.lookup(QD_F_TEST, F), QD_QUANTITY_ABSENT);
+            continue;
+        }
+        ASSERT_EQ(code, 0);
+        EXPECT_REL(m.series(1).storedResults.value(QD_BETA), std::ldexp(kShiftBeta[1], 74), 1e-12);
+        for (std::int32_t i = 1; i < 3; ++i) {
+            EXPECT_REL(multiple(m.series(i), QD_T_TEST), kShiftT[i], 1e-12);
+            EXPECT_NEAR(multiple(m.series(i), QD_P_VALUE), kShiftP[i], 1e-9);
+        }
+        EXPECT_REL(m.series(0).storedResults.value(QD_F_TEST), kShiftF, 1e-12);
     }
 }
