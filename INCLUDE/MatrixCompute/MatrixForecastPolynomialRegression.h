@@ -89,7 +89,10 @@ private:
     void fitDegrees(Matrix& matrix, PolynomialTermSet& termSet);
     // One multiple regression over the matrix; false on MVRBaseException
     // unless `rethrow`.
-    bool runRegression(Matrix& matrix, bool rethrow = false);
+    // With sse given it receives the regression's sum of squared residuals
+    // (formed from the deviations of the dependent values, not from the
+    // stored fitted values at their level).
+    bool runRegression(Matrix& matrix, bool rethrow = false, double* sse = nullptr);
 };
 
 }  // namespace qd
