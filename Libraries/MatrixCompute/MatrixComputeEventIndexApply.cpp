@@ -54,6 +54,12 @@ void MatrixComputeEventIndexApply::compute(Matrix& matrix)
             Observation& o = s.observation(i);
             double factor = 0.0;
             const bool history = o.storedResults.lookup(QD_EVENT_INDEX_OBSERVATION, factor) == QD_QUANTITY_FOUND;
+            // History that no creation measured (before the observation it
+            // started from) has no index in force and no measured value to
+            // restore: it stays as the client left it. Only the periods
+            // after the measured history are forecast periods.
+            if (!history && i < s.eventHistoryEnd)
+                continue;
             if (!history)
                 factor = index[static_cast<std::size_t>(flags[static_cast<std::size_t>(i)])];
             double kept = o.value;
