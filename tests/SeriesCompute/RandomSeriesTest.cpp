@@ -474,7 +474,10 @@ TEST(RandomSeries, FailedMatrixRunLeavesTheMatrixAsItWas)
             }
             laterFailures += firstDrawn;
             for (std::int32_t j = 0; j < 3; ++j) {
-                ASSERT_EQ(24, matrix.series(j).numObservations()) << g.first << " seed " << seed << " series " << j;
+                const std::int32_t n = matrix.series(j).numObservations();
+                EXPECT_EQ(24, n) << g.first << " seed " << seed << " series " << j;
+                if (n != 24)
+                    continue;
                 for (std::int32_t i = 0; i < 24; ++i)
                     EXPECT_EQ(value(j, i), matrix.series(j).observation(i).value) << g.first << " " << j << " " << i;
             }
