@@ -20,11 +20,19 @@ namespace {
 
 const char* const QD_SOURCE_PATH = "Libraries\\SeriesCompute\\BoxJenkinsModel";
 
-const double kCoefficientTolerance = 0.01;
-const double kMeanToleranceFactor = 0.0001;
-// The search stops when a pass changes the sum of squares by no more than
-// this fraction of it: a rule free of the data's unit.
-const double kRelativeStopChange = 1e-4;
+// Tolerances of the coordinate search, each in its coordinate's unit: the
+// coefficients' own (they are free of the data's unit), the mean's a
+// fraction of the range of the values it lies in. The first pass searches
+// each coordinate's whole interval to the coarse tolerance; later passes
+// search near the current point to the fine one, and the search stops after
+// a pass that moved no coordinate by more than its fine tolerance.
+const double kCoefficientCoarseTolerance = 0.005;
+const double kCoefficientFineTolerance = 1e-6;
+const double kMeanCoarseTolerance = 1e-4;  // times the range of the values
+const double kMeanFineTolerance = 1e-8;    // times the range of the values
+// A later pass starts each coordinate's search with a step of its last move,
+// and never less than this many times its fine tolerance.
+const double kLeastStepInTolerances = 10.0;
 const std::int32_t kMaxPasses = 20;  // passes stop once more than this many ran
 
 double coefficient(const std::vector<double>& group, std::int32_t i)
@@ -439,21 +447,26 @@ void BoxJenkinsModel::fit(Series& series)
     }
 
     const std::uint32_t entries = parameters.entries();
-    double sse = 0.0;
-    double previous = 0.0;
+    const double meanRange = meanHigh - meanLow;
+    // Each step keeps a coordinate only where its search found a lower sum
+    // of squares than the current point's, so the sum never rises from one
+    // step to the next.
+    double sse = entries > 0 ? sumOfSquaredErrors() : 0.0;
+    std::vector<double> lastMove(entries, 0.0);
     std::int32_t passes = 0;
-    bool first = true;
     for (;;) {
-        previous = sse;
+        bool moved = false;
         for (std::uint32_t step = 0; step < entries; ++step) {
             const std::uint32_t e = parameters.cursor();
             double low = 0.0;
             double high = 0.0;
-            double tolerance = kCoefficientTolerance;
+            double coarse = kCoefficientCoarseTolerance;
+            double fine = kCoefficientFineTolerance;
             if (hasConstant && e + 1 == entries) {
                 low = meanLow;
                 high = meanHigh;
-                tolerance = (high - low) * kMeanToleranceFactor;
+                coarse = meanRange * kMeanCoarseTolerance;
+                fine = meanRange * kMeanFineTolerance;
             } else {
                 // Which group and which coefficient of it the entry is.
                 std::uint32_t index = e;
@@ -475,20 +488,30 @@ void BoxJenkinsModel::fit(Series& series)
                 if (low > high)
                     std::swap(low, high);
             }
-            double x = parameters.currentParameter();
-            sse = minimizeFromBracket(*this, low, high, tolerance, x);
-            parameters.currentParameter() = x;
+            double& parameter = parameters.currentParameter();
+            const double start = parameter;
+            const bool inside = start >= low && start <= high;
+            double x = start;
+            double found = 0.0;
+            if (passes == 0 || !inside) {
+                found = minimizeFromBracketToWidth(*this, low, high, coarse, x);
+            } else {
+                const double near = std::fmax(std::fabs(lastMove[e]), kLeastStepInTolerances * fine);
+                found = minimizeNear(*this, start, sse, near, low, high, fine, x);
+            }
+            // A current point outside its interval (its neighbour moved)
+            // gives way to the interval's best.
+            if (found < sse || !inside) {
+                parameter = x;
+                sse = found;
+            }
+            lastMove[e] = parameter - start;
+            if (std::fabs(lastMove[e]) > fine)
+                moved = true;
             parameters.advanceCursor();
         }
         ++passes;
-        if (passes > kMaxPasses)
-            break;
-        if (first) {
-            first = false;
-            previous = sse + 1.0;
-            continue;
-        }
-        if (std::fabs(sse - previous) <= kRelativeStopChange * previous)
+        if (passes > kMaxPasses || !moved)
             break;
     }
     processMean = std::ldexp(processMean, scale);

@@ -13,14 +13,16 @@
 //   ar1s/arma1s  on seasonal series, the given orders (1,0,0)(1,0,0)S and
 //           (1,0,1)(1,0,1)S with a constant on the logarithms, and their t
 //           values;
-//   bj-unit1000, bj-unit0.001  the chosen orders, S and lambda of the
-//           default forecast of the data times 1000 and times 0.001;
+//   bj-unit1000, bj-unit0.001, bj-unit1024, bj-unit0.000976562  the chosen
+//           orders, S and lambda of the default forecast of the data times
+//           1000, 0.001, 1024 and 1/1024;
 //   ses24   exponential smoothing from observation 24 (series of 36 or
 //           more), the Ljung-Box Q over all observations with 12 lags.
 // A refusal prints its error code.
 //
-// Usage: bench_boxjenkins_dump [--m3=PATH] > out.txt; compare_dumps.py old.txt
-// new.txt lists the changes.
+// Usage: bench_boxjenkins_dump [--m3=PATH] [--only=N1676] > out.txt;
+// compare_dumps.py old.txt new.txt lists the changes. --only dumps one
+// series.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -125,10 +127,16 @@ int main(int argc, char** argv)
 {
     std::string path = m3::monthlyPath(argc, argv);
     const std::vector<m3::M3Series> data = m3::loadAll(m3::besideFile(path, ""));
+    std::string only;
+    for (int i = 1; i < argc; ++i)
+        if (std::string(argv[i]).rfind("--only=", 0) == 0)
+            only = std::string(argv[i]).substr(7);
     const std::int32_t C = QD_COMPUTE;
     for (std::size_t k = 0; k < data.size(); ++k) {
         const m3::M3Series& m = data[k];
         const std::string id = "N" + std::to_string(k + 1);
+        if (!only.empty() && id != only)
+            continue;
         const std::int32_t S = m.period == 1 ? 0 : m.period;
         {
             std::vector<Series> one = m3::makeBatch({m});
@@ -144,7 +152,7 @@ int main(int argc, char** argv)
             }
         }
         // The chosen model of the same data in another unit.
-        for (double unit : {1e3, 1e-3}) {
+        for (double unit : {1e3, 1e-3, 1024.0, 1.0 / 1024.0}) {
             m3::M3Series scaled = m;
             for (double& v : scaled.values)
                 v *= unit;
