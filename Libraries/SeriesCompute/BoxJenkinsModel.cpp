@@ -74,10 +74,12 @@ void release(std::vector<double>& v) noexcept
     std::vector<double>().swap(v);
 }
 
-// ln of the mean square of the last numHistoricalValues values of a series,
-// taken on values scaled by a power of two so that no square overflows or
-// underflows; 0 for values that are all 0 (or not finite).
-double logMeanSquareOf(const Series& series, std::int32_t last, std::int32_t count)
+// ln of the variance (the mean squared deviation from their mean) of the
+// count values of a series ending at last, taken on values scaled by a
+// power of two so that no square overflows or underflows; 0 for values
+// without spread (or not finite). Multiplying the values by f adds 2 ln f;
+// adding a constant (a change of unit of logarithms) adds nothing.
+double logVarianceOf(const Series& series, std::int32_t last, std::int32_t count)
 {
     std::vector<double> v;
     for (std::int32_t i = last - count + 1; i <= last; ++i)
@@ -90,11 +92,17 @@ double logMeanSquareOf(const Series& series, std::int32_t last, std::int32_t cou
         return 0.0;
     int exponent = 0;
     std::frexp(largest, &exponent);
+    double mean = 0.0;
+    for (double x : v)
+        mean += std::ldexp(x, -exponent);
+    mean /= static_cast<double>(v.size());
     double sum = 0.0;
     for (double x : v) {
-        const double r = std::ldexp(x, -exponent);
+        const double r = std::ldexp(x, -exponent) - mean;
         sum += r * r;
     }
+    if (!(sum > 0.0))
+        return 0.0;
     return std::log(sum / static_cast<double>(v.size())) + 2.0 * exponent * std::log(2.0);
 }
 
@@ -588,10 +596,11 @@ void BoxJenkinsModel::diagnose(Series& series)
     }
     score.ljungBoxQ = ljungBoxQ;
     // Models are ranked on the criterion of the residuals measured in the
-    // root mean square of the values they model: BIC less n ln(ms), which
+    // spread of the values they model: BIC less n ln(variance), which
     // multiplying the data by f leaves as it is (BIC itself moves by
-    // 2 n ln f, and with it the 1% band of the ordering).
-    score.bic = bic - numHistoricalValues * logMeanSquareOf(series, lastIndex, numHistoricalValues);
+    // 2 n ln f, and with it the 1% band of the ordering), and so does
+    // adding a constant (a change of unit of the logarithms).
+    score.bic = bic - numHistoricalValues * logVarianceOf(series, lastIndex, numHistoricalValues);
     score.numParameters = k;
 }
 

@@ -379,6 +379,53 @@ TEST(BoxJenkinsForecast, AirlineSeasonalModelWithLogTransform)
     EXPECT_EQ(s.numParameters(QD_COMPUTE), 2);
 }
 
+TEST(BoxJenkinsForecast, ChosenModelFreeOfTheUnitOnLogarithms)
+{
+    // A yearly M3 series (N0297's 17 training values) that the log
+    // transform fits best: a change of unit adds ln c to every working
+    // value, which no decision of the identification, the fit or the
+    // ranking may notice. The orders are those of the data as they are at
+    // every unit, and the coefficients the same within 1e-6 (the shift is
+    // not exact, not even for a power of two).
+    const std::vector<double> base = {4316.5, 4310,   4359.5, 4731, 4824,   4481, 4464, 4538.5, 4566,
+                                      4814,   5225,   5061.5, 4824.5, 4795.5, 4968, 5000, 5111};
+    struct Fit {
+        std::vector<double> orders, coefficients;
+    };
+    auto fitAt = [&](double unit) {
+        std::vector<double> v;
+        for (double x : base)
+            v.push_back(x * unit);
+        Series s;
+        fillSeries(s, v);
+        const std::int32_t C = QD_COMPUTE;
+        SeriesForecastBoxJenkinsNew bj(QD_LAST, QD_ALL, 6, C, C, C, C, C, C, C, 0, true, QD_OPTIMIZE_TRANSFORM);
+        SeriesOpApplySeriesForecast op(bj);
+        op.apply(s);
+        Fit f;
+        const SeriesQC& r = s.storedResults;
+        for (std::int32_t type : {QD_LAMDA, QD_BOX_JENKINS_NONSEASONAL_P, QD_BOX_JENKINS_NONSEASONAL_D,
+                                  QD_BOX_JENKINS_NONSEASONAL_Q})
+            f.orders.push_back(r.value(type));
+        for (std::int32_t type : {QD_BOX_JENKINS_AR_PARAM, QD_BOX_JENKINS_MA_PARAM}) {
+            const QuantitySlots* e = r.multiple(type);
+            for (std::int32_t i = 0; e != nullptr && i < e->capacity(); ++i)
+                f.coefficients.push_back(e->value(i));
+        }
+        return f;
+    };
+    const Fit plain = fitAt(1.0);
+    EXPECT_EQ(plain.orders[0], 0.0);  // the logarithms
+    for (double unit : {1e3, 1e-3, 1024.0, 1.0 / 1024.0, 1e6}) {
+        SCOPED_TRACE(unit);
+        const Fit other = fitAt(unit);
+        EXPECT_EQ(other.orders, plain.orders);
+        ASSERT_EQ(other.coefficients.size(), plain.coefficients.size());
+        for (std::size_t i = 0; i < plain.coefficients.size(); ++i)
+            EXPECT_NEAR(other.coefficients[i], plain.coefficients[i], 1e-6 * std::fabs(plain.coefficients[i]));
+    }
+}
+
 TEST(BoxJenkinsForecast, LogTransformNeverTouchesTheCallersData)
 {
     // A window that ends early: the observations after it keep their
