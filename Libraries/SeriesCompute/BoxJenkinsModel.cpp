@@ -22,10 +22,12 @@ const char* const QD_SOURCE_PATH = "Libraries\\SeriesCompute\\BoxJenkinsModel";
 
 // Tolerances of the coordinate search, each in its coordinate's unit: the
 // coefficients' own (they are free of the data's unit), the mean's a
-// fraction of the range of the values it lies in. The first pass searches
-// each coordinate's whole interval to the coarse tolerance; later passes
-// search near the current point to the fine one, and the search stops after
-// a pass that moved no coordinate by more than its fine tolerance.
+// fraction of the range of the values it lies in. The search runs in two
+// phases. Coarse passes search each coordinate's whole interval to the
+// coarse tolerance, until a pass after the first changes the sum of squares
+// by at most kCoarsePhaseChange of it; fine passes then search near the
+// current point to the fine tolerance, until a pass moves no coordinate by
+// more than it.
 const double kCoefficientCoarseTolerance = 0.005;
 const double kCoefficientFineTolerance = 1e-6;
 const double kMeanCoarseTolerance = 1e-4;  // times the range of the values
@@ -33,7 +35,8 @@ const double kMeanFineTolerance = 1e-8;    // times the range of the values
 // A later pass starts each coordinate's search with a step of its last move,
 // and never less than this many times its fine tolerance.
 const double kLeastStepInTolerances = 10.0;
-const std::int32_t kMaxPasses = 20;  // passes stop once more than this many ran
+const double kCoarsePhaseChange = 1e-3;
+const std::int32_t kMaxPasses = 20;  // each phase ends once more than this many passes ran
 
 double coefficient(const std::vector<double>& group, std::int32_t i)
 {
@@ -462,8 +465,10 @@ void BoxJenkinsModel::fit(Series& series)
     double sse = entries > 0 ? sumOfSquaredErrors() : 0.0;
     std::vector<double> lastMove(entries, 0.0);
     std::int32_t passes = 0;
+    bool finePhase = false;
     for (;;) {
         bool moved = false;
+        const double passStart = sse;
         for (std::uint32_t step = 0; step < entries; ++step) {
             const std::uint32_t e = parameters.cursor();
             double low = 0.0;
@@ -501,7 +506,7 @@ void BoxJenkinsModel::fit(Series& series)
             const bool inside = start >= low && start <= high;
             double x = start;
             double found = 0.0;
-            if (passes == 0 || !inside) {
+            if (!finePhase || !inside) {
                 found = minimizeFromBracketToWidth(*this, low, high, coarse, x);
             } else {
                 const double near = std::fmax(std::fabs(lastMove[e]), kLeastStepInTolerances * fine);
@@ -519,8 +524,13 @@ void BoxJenkinsModel::fit(Series& series)
             parameters.advanceCursor();
         }
         ++passes;
-        if (passes > kMaxPasses || !moved)
-            break;
+        if (finePhase) {
+            if (passes > kMaxPasses || !moved)
+                break;
+        } else if (!moved || passes > kMaxPasses || (passes >= 2 && passStart - sse <= kCoarsePhaseChange * passStart)) {
+            finePhase = true;
+            passes = 0;
+        }
     }
     processMean = std::ldexp(processMean, scale);
     searchScale_ = scale;
