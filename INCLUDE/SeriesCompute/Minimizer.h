@@ -5,7 +5,9 @@
 // interval keeping the strictly lowest result (minimizeOverInterval). The
 // evaluation count is bounded by fixed iteration caps: at most 14 evaluations
 // for bracketMinimum, 13 for goldenSectionSearch, 27 for minimizeFromBracket
-// and 81 for minimizeOverInterval.
+// and 81 for minimizeOverInterval. The searches to a tolerance in the
+// parameter's own unit (minimizeFromBracketToWidth, minimizeNear) stop at
+// their tolerance, within a cap of a few hundred evaluations.
 //
 // The routines keep no state, allocate nothing and throw nothing of their
 // own; whatever the objective throws passes through. Callers pass low < high.
