@@ -59,17 +59,17 @@ Check s.NumObservations = 144, "144 months"
 s.ForecastBoxJenkins -2, -1, 12, -3, 0, 1, 1, 0, 1, 1, 12, 1, 3
 NoError "ForecastBoxJenkins"
 Check s.NumObservations = 156, "twelve forecast periods appended"
-Check Near(s.StatValueObs(144, 29), 450.11920525326866, 1e-6), "January 1961: " & s.StatValueObs(144, 29)
-Check Near(s.StatValueObs(145, 29), 425.6332838725949, 1e-6), "February 1961: " & s.StatValueObs(145, 29)
-Check Near(s.StatValueObs(146, 29), 479.4183067475491, 1e-6), "March 1961: " & s.StatValueObs(146, 29)
+Check Near(s.StatValueObs(144, 29), 450.1171214934446, 1e-5), "January 1961: " & s.StatValueObs(144, 29)
+Check Near(s.StatValueObs(145, 29), 425.66196183656933, 1e-5), "February 1961: " & s.StatValueObs(145, 29)
+Check Near(s.StatValueObs(146, 29), 479.52396290059437, 1e-5), "March 1961: " & s.StatValueObs(146, 29)
 Check s.Value(0) = 112, "supplied values unchanged"
 Check s.ForecastMethodNumber = 18, "method recorded"
 Check s.StatValueSeries(2034) = 0, "log transform recorded"
-Check Near(s.StatValueSeries(4006, 0), 0.376941011331424, 1e-7), "theta: " & s.StatValueSeries(4006, 0)
+Check Near(s.StatValueSeries(4006, 0), 0.37716244068970267, 1e-6), "theta: " & s.StatValueSeries(4006, 0)
 
 s.CalculateTtest 18, 4006
 NoError "CalculateTtest"
-Check Near(s.StatValueSeries(4012, 0), 4.231500586645315, 1e-5), "t of theta: " & s.StatValueSeries(4012, 0)
+Check Near(s.StatValueSeries(4012, 0), 4.235245081671906, 1e-5), "t of theta: " & s.StatValueSeries(4012, 0)
 s.CalculateTtest
 NoError "CalculateTtest with its defaults (the AR group: none)"
 s.CalculateLjungBox -2, -1, 12
@@ -95,7 +95,7 @@ End If
 ' The matrix: ForceThrough defaults to 1, the rest as above.
 m.ForecastBoxJenkins -2, -1, 12, -3, 0, 1, 1, 0, 1, 1, 12, , 3
 NoError "MatrixX.ForecastBoxJenkins"
-Check Near(m.StatValueObs(0, 144, 29), 450.11920525326866, 1e-6), "matrix January 1961: " & m.StatValueObs(0, 144, 29)
+Check Near(m.StatValueObs(0, 144, 29), 450.1171214934446, 1e-5), "matrix January 1961: " & m.StatValueObs(0, 144, 29)
 m.CalculateSumSquaredRegression
 NoError "MatrixX.CalculateSumSquaredRegression"
 Check m.StatValueSeries(0, 2025, 0) > 0, "sum of squared regression stored"

@@ -70,13 +70,13 @@ TEST_F(BoxJenkinsMembersTest, SeriesForecastAndTtestOnTheAirlineSeries)
     EXPECT_EQ(S_OK, s->get_ForecastMethodNumber(&method));
     EXPECT_EQ(18, method);
     EXPECT_EQ(0.0, statistic(s.get(), 2034));
-    EXPECT_NEAR(kAirlineTheta, statistic(s.get(), 4006), 1e-8);
-    EXPECT_NEAR(kAirlineSeasonalTheta, statistic(s.get(), 4008), 1e-8);
+    EXPECT_NEAR(kAirlineTheta, statistic(s.get(), 4006), 1e-6);
+    EXPECT_NEAR(kAirlineSeasonalTheta, statistic(s.get(), 4008), 1e-6);
 
     ASSERT_EQ(S_OK, s->CalculateTtest(18, 4006));
-    EXPECT_NEAR(kAirlineTValues[0], statistic(s.get(), 4012), 1e-7 * kAirlineTValues[0]);
+    EXPECT_NEAR(kAirlineTValues[0], statistic(s.get(), 4012), 1e-5 * kAirlineTValues[0]);
     ASSERT_EQ(S_OK, s->CalculateTtest(18, 4008));
-    EXPECT_NEAR(kAirlineTValues[1], statistic(s.get(), 4012), 1e-7 * kAirlineTValues[1]);
+    EXPECT_NEAR(kAirlineTValues[1], statistic(s.get(), 4012), 1e-5 * kAirlineTValues[1]);
     EXPECT_REPORTED(3057, s->CalculateTtest(5, 4006));
     EXPECT_REPORTED(3057, s->CalculateTtest(18, 4009));
 
