@@ -21,6 +21,12 @@
  * when this process ends, so that a test killed on its timeout does not
  * leave its program running. Processes the program starts in turn are not
  * part of the job (they outlive it, as they would without this launcher).
+ *
+ * What Wine records cannot tell one case apart: a program whose Unix process
+ * is killed from outside Wine (kill -9, the kernel's out-of-memory killer)
+ * before it ends gets the exit code Wine records for it, which is 0 when
+ * the server first notices the death of its threads. A script test still
+ * fails then, its "ALL PASSED" missing.
  */
 #include <windows.h>
 #include <stdio.h>
