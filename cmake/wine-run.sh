@@ -23,6 +23,17 @@
 # share it. PROGRAM may be a Unix path to an .exe, or a program of the prefix
 # such as regsvr32 or cscript. The exit status is the program's.
 #
+# The program is started through cmake/wine-launch.c (built here, once per
+# prefix, with the MinGW-w64 compiler of the architecture), which waits for
+# it and ends with the exit code that Wine recorded for it. A program that
+# ends under Wine tells the Wine server first and then runs the C library's
+# exit of its Unix process; the server kills that process (SIGKILL) when it
+# is still there half a second later, which on a loaded machine now and then
+# happened to a test that had passed ("Subprocess killed"). The launcher
+# ends itself without that delay (see its source). A test that times out
+# still ends its program: the launcher runs it in a job that is closed, and
+# the program terminated, when the launcher is killed.
+#
 # Two things keep the start of a program reliable while many start side by
 # side on a loaded machine:
 # - A program of the prefix named bare (cscript) is started by its full path
@@ -116,7 +127,13 @@ fi
 
 program=${1:-}
 case "$program" in
-  */* | *\\* | *:*) ;;
+  *\\* | *:*) ;;
+  */*)
+    # A Unix path (absolute or relative) to a program: the launcher starts
+    # it by its path on drive Z:, the root of the Unix file system.
+    shift
+    set -- "Z:$(realpath -m -- "$program" | tr / '\\')" "$@"
+    ;;
   ?*)
     name=$program
     case "$name" in
@@ -129,4 +146,25 @@ case "$program" in
     fi
     ;;
 esac
-exec "$loader" "$@"
+[ $# -gt 0 ] || exec "$loader"
+
+# The launcher, built when it is missing or older than its source, under
+# the prefix's lock.
+source_file=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/wine-launch.c
+launcher=$WINEPREFIX/wine-launch.exe
+if [ ! "$launcher" -nt "$source_file" ]; then
+  case "$arch" in
+    win32) cc=i686-w64-mingw32-gcc ;;
+    win64) cc=x86_64-w64-mingw32-gcc ;;
+  esac
+  (
+    flock 9
+    if [ ! "$launcher" -nt "$source_file" ]; then
+      if ! out=$("$cc" -O2 -Wall -Wextra -o "$launcher.tmp" "$source_file" 2>&1) || ! mv -f "$launcher.tmp" "$launcher"; then
+        printf 'wine-run.sh: could not build %s with %s (run scripts/setup.sh):\n%s\n' "$launcher" "$cc" "$out" >&2
+        exit 2
+      fi
+    fi
+  ) 9>"$WINEPREFIX.lock" || exit 2
+fi
+exec "$loader" "$launcher" "$@"
