@@ -27,7 +27,9 @@ namespace {
 const char* const QD_SOURCE_PATH = "Libraries\\SeriesCompute\\SeriesForecastNewProductCurve";
 
 const std::int32_t kCeilingParameter = 7;
-const double kCeilingTolerance = 0.01;  // relative, as for every fitted parameter
+// The ceiling is searched to this fraction of the data's spread: a width
+// in the ceiling's own unit, whatever the data's level.
+const double kCeilingTolerance = 0.01;
 const double kFailedFit = 1e50;
 
 std::int32_t methodCodeOf(std::int32_t curveType)
@@ -38,6 +40,20 @@ std::int32_t methodCodeOf(std::int32_t curveType)
     default: return QD_PROBIT_CURVE;
     }
 }
+
+// The curve's sum of squared errors as a function of the ceiling's place t
+// in [0, 1] along the searched interval [low, low + width].
+class CeilingPlace final : public ObjectiveFunction {
+public:
+    CeilingPlace(ObjectiveFunction& curve, double low, double width) : curve_(curve), low_(low), width_(width) {}
+    double ceilingAt(double t) const { return low_ + t * width_; }
+    double evaluate(double t) override { return curve_.evaluate(ceilingAt(t)); }
+
+private:
+    ObjectiveFunction& curve_;
+    double low_;
+    double width_;
+};
 
 // Magnitudes in [2^-256, 2^256] have squares a double holds with every
 // digit.
@@ -191,9 +207,16 @@ void SeriesForecastNewProductCurve::run(Series& series, std::int32_t last, std::
         // interval the right way round.
         if (lo > hi)
             std::swap(lo, hi);
-        double ceiling = std::ldexp(ceiling_, -errorExponent_);
-        minimizeOverInterval(*this, lo, hi, kCeilingTolerance, ceiling);
-        ceiling_ = std::ldexp(ceiling, errorExponent_);
+        // The search runs on the ceiling's place in that interval (0 at its
+        // low end, 1 at its high end): the same numbers, and so the same
+        // decisions, in every unit and at every level. Its tolerance is
+        // kCeilingTolerance x spread in the ceiling's unit.
+        const double width = hi - lo;
+        const double tolerance = width > 0.0 ? std::ldexp(kCeilingTolerance * spread, -errorExponent_) / width : 1.0;
+        CeilingPlace place(*this, lo, width);
+        double t = 0.0;
+        minimizeOverIntervalToWidth(place, 0.0, 1.0, tolerance, t);
+        ceiling_ = std::ldexp(place.ceilingAt(t), errorExponent_);
     }
     fitPass();
 
