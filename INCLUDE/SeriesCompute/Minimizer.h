@@ -6,9 +6,8 @@
 // evaluation count is bounded by fixed iteration caps: at most 14 evaluations
 // for bracketMinimum, 13 for goldenSectionSearch, 27 for minimizeFromBracket
 // and 81 for minimizeOverInterval. The searches to a tolerance in the
-// parameter's own unit (minimizeFromBracketToWidth, minimizeNear,
-// minimizeOverIntervalToWidth) stop at their tolerance, within a cap of a
-// few hundred evaluations per interval searched.
+// parameter's own unit (minimizeFromBracketToWidth, minimizeNear) stop at
+// their tolerance, within a cap of a few hundred evaluations.
 //
 // The routines keep no state, allocate nothing and throw nothing of their
 // own; whatever the objective throws passes through. Callers pass low < high.
@@ -66,12 +65,6 @@ double minimizeFromBracketToWidth(ObjectiveFunction& objective, double low, doub
 // is never above f0: the best point seen, x0 itself when nothing was lower.
 double minimizeNear(ObjectiveFunction& objective, double x0, double f0, double step, double low, double high,
                     double tolerance, double& x);
-// The search to a tolerance in the parameter's own unit run on the three
-// equal thirds of [low, high] (minimizeFromBracketToWidth on each), keeping
-// the strictly lowest result as minimizeOverInterval does; x receives the
-// point where it was found.
-double minimizeOverIntervalToWidth(ObjectiveFunction& objective, double low, double high, double tolerance,
-                                   double& x);
 
 } // namespace qd
 

@@ -257,13 +257,8 @@ double minimizeNear(ObjectiveFunction& objective, double x0, double f0, double s
     return f1;
 }
 
-namespace {
-
-// The three equal thirds of [low, high], each searched by search, keeping
-// the strictly lowest result (an equal value in a later third does not
-// replace an earlier one).
-template <typename Search>
-double overThirds(double low, double high, double& x, Search search)
+double minimizeOverInterval(ObjectiveFunction& objective, double low, double high,
+                            double tolerance, double& x)
 {
     const double third = (high - low) * kThird;
     double lo = low;
@@ -272,7 +267,7 @@ double overThirds(double low, double high, double& x, Search search)
     for (int k = 0; k < 3; ++k) {
         const double hi = lo + third;
         double candidateX = lo;
-        const double candidate = search(lo, hi, candidateX);
+        const double candidate = minimizeFromBracket(objective, lo, hi, tolerance, candidateX);
         lo = hi;
         if (k == 0 || candidate < bestValue) {
             bestValue = candidate;
@@ -281,24 +276,6 @@ double overThirds(double low, double high, double& x, Search search)
     }
     x = bestX;
     return bestValue;
-}
-
-}  // namespace
-
-double minimizeOverInterval(ObjectiveFunction& objective, double low, double high,
-                            double tolerance, double& x)
-{
-    return overThirds(low, high, x, [&](double lo, double hi, double& candidateX) {
-        return minimizeFromBracket(objective, lo, hi, tolerance, candidateX);
-    });
-}
-
-double minimizeOverIntervalToWidth(ObjectiveFunction& objective, double low, double high, double tolerance,
-                                   double& x)
-{
-    return overThirds(low, high, x, [&](double lo, double hi, double& candidateX) {
-        return minimizeFromBracketToWidth(objective, lo, hi, tolerance, candidateX);
-    });
 }
 
 } // namespace qd

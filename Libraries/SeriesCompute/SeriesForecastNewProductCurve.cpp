@@ -41,20 +41,6 @@ std::int32_t methodCodeOf(std::int32_t curveType)
     }
 }
 
-// The curve's sum of squared errors as a function of the ceiling's place t
-// in [0, 1] along the searched interval [low, low + width].
-class CeilingPlace final : public ObjectiveFunction {
-public:
-    CeilingPlace(ObjectiveFunction& curve, double low, double width) : curve_(curve), low_(low), width_(width) {}
-    double ceilingAt(double t) const { return low_ + t * width_; }
-    double evaluate(double t) override { return curve_.evaluate(ceilingAt(t)); }
-
-private:
-    ObjectiveFunction& curve_;
-    double low_;
-    double width_;
-};
-
 // Magnitudes in [2^-256, 2^256] have squares a double holds with every
 // digit.
 const int kPlainBand = 256;
@@ -207,16 +193,18 @@ void SeriesForecastNewProductCurve::run(Series& series, std::int32_t last, std::
         // interval the right way round.
         if (lo > hi)
             std::swap(lo, hi);
-        // The search runs on the ceiling's place in that interval (0 at its
-        // low end, 1 at its high end): the same numbers, and so the same
-        // decisions, in every unit and at every level. Its tolerance is
-        // kCeilingTolerance x spread in the ceiling's unit.
-        const double width = hi - lo;
-        const double tolerance = width > 0.0 ? std::ldexp(kCeilingTolerance * spread, -errorExponent_) / width : 1.0;
-        CeilingPlace place(*this, lo, width);
-        double t = 0.0;
-        minimizeOverIntervalToWidth(place, 0.0, 1.0, tolerance, t);
-        ceiling_ = std::ldexp(place.ceilingAt(t), errorExponent_);
+        double ceiling = std::ldexp(ceiling_, -errorExponent_);
+        // Each third of the interval is narrowed by all of its golden-section
+        // steps (a tolerance of 0: the steps are fractions of the bracket,
+        // the same at every level), then the best point is refined to the
+        // tolerance kCeilingTolerance x spread in the ceiling's own unit. A
+        // tolerance relative to the ceiling's magnitude would stop the
+        // search early, or at once, on data far from zero.
+        const double best = minimizeOverInterval(*this, lo, hi, 0.0, ceiling);
+        const double tolerance = std::ldexp(kCeilingTolerance * spread, -errorExponent_);
+        double refined = ceiling;
+        minimizeNear(*this, ceiling, best, tolerance, lo, hi, tolerance, refined);
+        ceiling_ = std::ldexp(refined, errorExponent_);
     }
     fitPass();
 

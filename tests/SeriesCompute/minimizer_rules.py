@@ -2,8 +2,8 @@
 for the reference generators (bracketing by halving with at most 11 moves,
 golden-section search with the ratios 0.61803399 / 0.38196601 and at most
 11 narrowing steps, the end test 1e-10, three equal thirds of the interval
-with the strictly lowest result kept), and the search to a tolerance in
-the parameter's own unit run on the same thirds."""
+with the strictly lowest result kept), and the searches to a tolerance in
+the parameter's own unit (from a bracket, and from a known point)."""
 
 R = 0.61803399
 C = 0.38196601
@@ -63,16 +63,13 @@ def from_bracket(f, low, high, tol):
     return golden(f, low, p, high, tol)
 
 
-def over_interval(f, low, high, tol, search=None):
-    """Three equal thirds, the strictly lowest result kept; each third is
-    searched by from_bracket unless another search is given."""
-    search = search or from_bracket
+def over_interval(f, low, high, tol):
     s = (high - low) * THIRD
     lo = low
     best = None
     for k in range(3):
         hi = lo + s
-        cand = search(f, lo, hi, tol)
+        cand = from_bracket(f, lo, hi, tol)
         lo = hi
         if k == 0 or cand[1] < best[1]:
             best = cand
@@ -156,5 +153,49 @@ def from_bracket_to_width(f, low, high, tol):
     return narrow(f, low, flow, p, fp, high, fhigh, tol, BUDGET)
 
 
-def over_interval_to_width(f, low, high, tol):
-    return over_interval(f, low, high, tol, from_bracket_to_width)
+GROWTH = 1.618034
+
+
+def better_of_whole_interval(f, low, high, tol, best, f_best):
+    found, value = from_bracket_to_width(f, low, high, tol)
+    return (found, value) if value < f_best else (best, f_best)
+
+
+def near(f, x0, f0, step, low, high, tol):
+    """The search from a point x0 in [low, high] whose value f0 is known:
+    the bracket x0 -/+ step, moved downhill by growing steps, then narrowed
+    as above; never above f0."""
+    if not (low <= x0 <= high):
+        return from_bracket_to_width(f, low, high, tol)
+    if not (step >= tol):
+        step = tol
+    budget = BUDGET
+    a = max(low, x0 - step)
+    c = min(high, x0 + step)
+    fa = fc = f0
+    if a < x0:
+        fa = f(a)
+        budget -= 1
+    if c > x0:
+        fc = f(c)
+        budget -= 1
+    if not (fa < f0) and not (fc < f0):
+        if a < x0 < c:
+            return narrow(f, a, fa, x0, f0, c, fc, tol, budget)
+        if not (a < c):
+            return x0, f0
+        return better_of_whole_interval(f, a, c, tol, x0, f0)
+    p0, fp0 = x0, f0
+    p1, fp1 = (c, fc) if fc <= fa else (a, fa)
+    while budget > 0:
+        p2 = min(high, max(low, p1 + GROWTH * (p1 - p0)))
+        if p2 == p1 or p2 in (float("inf"), float("-inf")) or p2 != p2:
+            return better_of_whole_interval(f, low, high, tol, p1, fp1)
+        fp2 = f(p2)
+        budget -= 1
+        if not (fp2 < fp1):
+            if p0 < p2:
+                return narrow(f, p0, fp0, p1, fp1, p2, fp2, tol, budget)
+            return narrow(f, p2, fp2, p1, fp1, p0, fp0, tol, budget)
+        p0, fp0, p1, fp1 = p1, fp1, p2, fp2
+    return p1, fp1
