@@ -27,7 +27,9 @@ namespace {
 const char* const QD_SOURCE_PATH = "Libraries\\SeriesCompute\\SeriesForecastNewProductCurve";
 
 const std::int32_t kCeilingParameter = 7;
-const double kCeilingTolerance = 0.01;  // relative, as for every fitted parameter
+// The ceiling is searched to this fraction of the data's spread: a width
+// in the ceiling's own unit, whatever the data's level.
+const double kCeilingTolerance = 0.01;
 const double kFailedFit = 1e50;
 
 std::int32_t methodCodeOf(std::int32_t curveType)
@@ -192,8 +194,17 @@ void SeriesForecastNewProductCurve::run(Series& series, std::int32_t last, std::
         if (lo > hi)
             std::swap(lo, hi);
         double ceiling = std::ldexp(ceiling_, -errorExponent_);
-        minimizeOverInterval(*this, lo, hi, kCeilingTolerance, ceiling);
-        ceiling_ = std::ldexp(ceiling, errorExponent_);
+        // Each third of the interval is narrowed by all of its golden-section
+        // steps (a tolerance of 0: the steps are fractions of the bracket,
+        // the same at every level), then the best point is refined to the
+        // tolerance kCeilingTolerance x spread in the ceiling's own unit. A
+        // tolerance relative to the ceiling's magnitude would stop the
+        // search early, or at once, on data far from zero.
+        const double best = minimizeOverInterval(*this, lo, hi, 0.0, ceiling);
+        const double tolerance = std::ldexp(kCeilingTolerance * spread, -errorExponent_);
+        double refined = ceiling;
+        minimizeNear(*this, ceiling, best, tolerance, lo, hi, tolerance, refined);
+        ceiling_ = std::ldexp(refined, errorExponent_);
     }
     fitPass();
 

@@ -2,7 +2,9 @@
 // same curve whatever the unit of the data, the average fallback, values
 // whose linearisation overflows, a reversed ceiling interval, the probit
 // curve's positive regressor, the checks and the optimised choice.
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -96,8 +98,9 @@ void expectSameCurveInUnits(const std::vector<double>& units)
     }
 }
 
-// The ceiling search uses a relative tolerance: data in another unit gives
-// the same curve in that unit.
+// The ceiling search runs on the ceiling's place in its interval, to a
+// tolerance of a fraction of the spread: data in another unit gives the
+// same curve in that unit.
 TEST(NewProductCurve, SameCurveWhateverTheUnit)
 {
     expectSameCurveInUnits({1e-3, 7.0, 1e3, 1e6});
@@ -217,6 +220,82 @@ TEST(NewProductCurve, SearchedCeilingOfAConstantSeries)
         EXPECT_LE(ceiling, kConstantValue + 10.0);
         for (std::int32_t i = 0; i <= kConstantCount; ++i)
             EXPECT_NEAR(fitted(s, i), kConstantValue, 8 * std::ldexp(1.0, -50)) << i;
+    }
+}
+
+// The sum of squared errors over the range of the curve fitted with the
+// given ceiling (the floor computed): the criterion the ceiling search
+// minimises.
+double squaresWithCeiling(const std::vector<double>& data, std::int32_t curve, double ceiling)
+{
+    Series s;
+    fillSeries(s, data);
+    SeriesForecastNewProductCurve method(QD_LAST, QD_ALL, 0, -3.0, ceiling, QD_CURVE_MAXIMUM_FIXED, curve);
+    applyForecast(s, method);
+    double sum = 0.0;
+    for (std::int32_t i = 0; i < static_cast<std::int32_t>(data.size()); ++i) {
+        const double e = fitted(s, i) - data[static_cast<std::size_t>(i)];
+        sum += e * e;
+    }
+    return sum;
+}
+
+// Sales that approach a ceiling one spread above their start, at levels
+// from twice to ten thousand times their spread: the searched ceiling is
+// the one that minimises the sum of squared errors, to a hundredth of the
+// spread (the search's tolerance, in the ceiling's unit), whatever the
+// level, and the same in a unit scaled by a power of two. (A tolerance
+// read as relative to the ceiling stops the search at once or early when
+// the level is large against the spread.)
+TEST(NewProductCurve, SearchedCeilingReachesTheLeastSquaresAtEveryLevel)
+{
+    const double spread = 10.0;
+    const double jitter[] = {0.03, -0.02, 0.01, 0.0, -0.03, 0.02, -0.01, 0.02, 0.0, -0.02, 0.01, 0.0};
+    for (double level : {20.0, 1000.0, 1700.0, 1e5}) {
+        std::vector<double> data;
+        for (int k = 0; k < 12; ++k)
+            data.push_back(level + spread * (1.0 - std::pow(0.75, k)) + jitter[k]);
+        const double high = *std::max_element(data.begin(), data.end());
+        const double range = high - *std::min_element(data.begin(), data.end());
+        for (std::int32_t curve = 1; curve <= 3; ++curve) {
+            SCOPED_TRACE("level " + std::to_string(level) + " curve " + std::to_string(curve));
+            Series s;
+            fillSeries(s, data);
+            SeriesForecastNewProductCurve method(QD_LAST, QD_ALL, 1, -3.0, -3.0, QD_CURVE_MAXIMUM_OPTIMIZED, curve);
+            applyForecast(s, method);
+            ASSERT_EQ(s.forecastMethodNumber, 24 + curve);
+            const double ceiling = s.storedResults.value(QD_ALPHA) + s.storedResults.value(QD_DELTA);
+            // The least squares over the searched interval, on a grid of a
+            // four-hundredth of the spread.
+            double best = high - 0.1 * range;
+            double bestSquares = squaresWithCeiling(data, curve, best);
+            for (double c = best; c <= high + 10.0 * range; c += range / 400.0) {
+                const double squares = squaresWithCeiling(data, curve, c);
+                if (squares < bestSquares) {
+                    bestSquares = squares;
+                    best = c;
+                }
+            }
+            // Within the tolerance of the grid's best point, and no worse
+            // than the criterion two tolerances away from it on either side.
+            EXPECT_NEAR(ceiling, best, 0.01 * range + range / 400.0);
+            EXPECT_LE(squaresWithCeiling(data, curve, ceiling),
+                      std::fmax(squaresWithCeiling(data, curve, best - 0.02 * range),
+                                squaresWithCeiling(data, curve, best + 0.02 * range)));
+            for (double unit : {std::ldexp(1.0, -7), std::ldexp(1.0, 9)}) {
+                std::vector<double> scaled = data;
+                for (double& v : scaled)
+                    v *= unit;
+                Series t;
+                fillSeries(t, scaled);
+                SeriesForecastNewProductCurve m(QD_LAST, QD_ALL, 1, -3.0, -3.0, QD_CURVE_MAXIMUM_OPTIMIZED, curve);
+                applyForecast(t, m);
+                EXPECT_EQ(t.storedResults.value(QD_ALPHA), s.storedResults.value(QD_ALPHA) * unit);
+                EXPECT_EQ(t.storedResults.value(QD_GAMMA), s.storedResults.value(QD_GAMMA));
+                for (std::int32_t i = 0; i < s.numObservations(); ++i)
+                    EXPECT_EQ(fitted(t, i), fitted(s, i) * unit) << i;
+            }
+        }
     }
 }
 
