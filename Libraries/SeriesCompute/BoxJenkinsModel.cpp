@@ -1,6 +1,5 @@
 #include "SeriesCompute/BoxJenkinsModel.h"
 
-#include <algorithm>
 #include <cmath>
 #include <new>
 #include <vector>
@@ -39,7 +38,7 @@ const double kLeastStepInTolerances = 10.0;
 const double kCoarsePhaseChange = 1e-3;
 const std::int32_t kMaxPasses = 20;  // each phase ends once more than this many passes ran
 // How far inside its interval a coefficient that ended on an end of it is
-// moved before the search runs once more.
+// moved before fine passes run once more.
 const double kBoundRelease = 0.05;
 
 double coefficient(const std::vector<double>& group, std::int32_t i)
@@ -499,12 +498,11 @@ void BoxJenkinsModel::fit(Series& series)
         if (low > high)
             std::swap(low, high);
     };
-    // The coarse and the fine phase from the current point, whose sum of
-    // squares is current; returns the sum of squares at the point it ends on.
-    auto search = [&](double current) {
-        std::fill(lastMove.begin(), lastMove.end(), 0.0);
+    // The coarse and the fine phase (only the fine one when finePhase is
+    // set) from the current point, whose sum of squares is current; returns
+    // the sum of squares at the point it ends on.
+    auto search = [&](double current, bool finePhase) {
         std::int32_t passes = 0;
-        bool finePhase = false;
         for (;;) {
             bool moved = false;
             const double passStart = current;
@@ -548,16 +546,18 @@ void BoxJenkinsModel::fit(Series& series)
         }
         return current;
     };
-    sse = search(sse);
+    sse = search(sse, false);
 
     // A coefficient that ends on an end of its interval (an AR coefficient
     // of 1, where the mean drops out of the recursion, an MA coefficient on
     // the invertibility bound) can hold the search on a point where no
     // single coordinate goes downhill, although the sum of squares falls
-    // along a joint move of that coefficient and another (the mean). The
-    // search then runs once more from the point with each such coefficient
-    // moved kBoundRelease inside its interval and the mean searched afresh
-    // there; its end is taken only where its sum of squares is lower.
+    // along a joint move of that coefficient and another (the mean). From
+    // that point with each such coefficient moved kBoundRelease inside its
+    // interval and the mean searched afresh over its whole interval, fine
+    // passes run once more (each released coefficient's first step
+    // kBoundRelease); their end is taken only where its sum of squares is
+    // lower, so that the sum never rises.
     if (entries > 0) {
         std::vector<double> saved(entries, 0.0);
         bool onBound = false;
@@ -574,9 +574,11 @@ void BoxJenkinsModel::fit(Series& series)
                 if (high - low > 2.0 * kBoundRelease) {
                     if (parameter >= high - fine) {
                         parameter = high - kBoundRelease;
+                        lastMove[e] = kBoundRelease;
                         onBound = true;
                     } else if (parameter <= low + fine) {
                         parameter = low + kBoundRelease;
+                        lastMove[e] = kBoundRelease;
                         onBound = true;
                     }
                 }
@@ -597,7 +599,7 @@ void BoxJenkinsModel::fit(Series& series)
                 }
                 parameters.advanceCursor();
             }
-            released = search(released);
+            released = search(released, true);
             if (released < sse) {
                 sse = released;
             } else {
