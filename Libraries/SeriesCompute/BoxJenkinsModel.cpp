@@ -38,7 +38,8 @@ const double kLeastStepInTolerances = 10.0;
 const double kCoarsePhaseChange = 1e-3;
 const std::int32_t kMaxPasses = 20;  // each phase ends once more than this many passes ran
 // How far inside its interval a coefficient that ended on an end of it is
-// moved before fine passes run once more.
+// moved before fine passes run once more; where they end no lower, once
+// more from a tenth of that (for a minimum close to the end).
 const double kBoundRelease = 0.05;
 
 double coefficient(const std::vector<double>& group, std::int32_t i)
@@ -553,17 +554,19 @@ void BoxJenkinsModel::fit(Series& series)
     // the invertibility bound) can hold the search on a point where no
     // single coordinate goes downhill, although the sum of squares falls
     // along a joint move of that coefficient and another (the mean). From
-    // that point with each such coefficient moved kBoundRelease inside its
-    // interval and the mean searched afresh over its whole interval, fine
-    // passes run once more (each released coefficient's first step
-    // kBoundRelease); their end is taken only where its sum of squares is
-    // lower, so that the sum never rises.
+    // that point with each such coefficient moved a release inside its
+    // interval (kBoundRelease, then a tenth of it) and the mean searched
+    // afresh over its whole interval, fine passes run once more (each
+    // released coefficient's first step the release); their end is taken
+    // only where its sum of squares is lower, so that the sum never rises.
     if (entries > 0) {
         std::vector<double> saved(entries, 0.0);
+        // Per entry: +1 on the upper end, -1 on the lower, 0 elsewhere.
+        std::vector<int> side(entries, 0);
         bool onBound = false;
         for (std::uint32_t step = 0; step < entries; ++step) {
             const std::uint32_t e = parameters.cursor();
-            double& parameter = parameters.currentParameter();
+            const double parameter = parameters.currentParameter();
             saved[e] = parameter;
             if (!(hasConstant && e + 1 == entries)) {
                 double low = 0.0;
@@ -572,20 +575,23 @@ void BoxJenkinsModel::fit(Series& series)
                 double fine = 0.0;
                 intervalOf(e, low, high, coarse, fine);
                 if (high - low > 2.0 * kBoundRelease) {
-                    if (parameter >= high - fine) {
-                        parameter = high - kBoundRelease;
-                        lastMove[e] = kBoundRelease;
-                        onBound = true;
-                    } else if (parameter <= low + fine) {
-                        parameter = low + kBoundRelease;
-                        lastMove[e] = kBoundRelease;
-                        onBound = true;
-                    }
+                    if (parameter >= high - fine)
+                        side[e] = 1;
+                    else if (parameter <= low + fine)
+                        side[e] = -1;
+                    onBound = onBound || side[e] != 0;
                 }
             }
             parameters.advanceCursor();
         }
-        if (onBound) {
+        for (double release : {kBoundRelease, kBoundRelease / 10.0}) {
+            if (!onBound)
+                break;
+            for (std::uint32_t e = 0; e < entries; ++e) {
+                *parameters[e].parameter = saved[e] - side[e] * release;
+                if (side[e] != 0)
+                    lastMove[e] = release;
+            }
             double released = sumOfSquaredErrors();
             if (hasConstant) {
                 while (parameters.cursor() + 1 != entries)
@@ -602,10 +608,10 @@ void BoxJenkinsModel::fit(Series& series)
             released = search(released, true);
             if (released < sse) {
                 sse = released;
-            } else {
-                for (std::uint32_t e = 0; e < entries; ++e)
-                    *parameters[e].parameter = saved[e];
+                break;
             }
+            for (std::uint32_t e = 0; e < entries; ++e)
+                *parameters[e].parameter = saved[e];
         }
     }
     processMean = std::ldexp(processMean, scale);
