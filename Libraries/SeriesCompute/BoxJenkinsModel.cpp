@@ -37,6 +37,10 @@ const double kMeanFineTolerance = 1e-8;    // times the range of the values
 const double kLeastStepInTolerances = 10.0;
 const double kCoarsePhaseChange = 1e-3;
 const std::int32_t kMaxPasses = 20;  // each phase ends once more than this many passes ran
+// How far inside its interval a coefficient that ended on an end of it is
+// moved before fine passes run once more; where they end no lower, once
+// more from a tenth of that (for a minimum close to the end).
+const double kBoundRelease = 0.05;
 
 double coefficient(const std::vector<double>& group, std::int32_t i)
 {
@@ -464,72 +468,150 @@ void BoxJenkinsModel::fit(Series& series)
     // step to the next.
     double sse = entries > 0 ? sumOfSquaredErrors() : 0.0;
     std::vector<double> lastMove(entries, 0.0);
-    std::int32_t passes = 0;
-    bool finePhase = false;
-    for (;;) {
-        bool moved = false;
-        const double passStart = sse;
+    // The interval and the tolerances of entry e (the one at the cursor).
+    auto intervalOf = [&](std::uint32_t e, double& low, double& high, double& coarse, double& fine) {
+        coarse = kCoefficientCoarseTolerance;
+        fine = kCoefficientFineTolerance;
+        if (hasConstant && e + 1 == entries) {
+            low = meanLow;
+            high = meanHigh;
+            coarse = meanRange * kMeanCoarseTolerance;
+            fine = meanRange * kMeanFineTolerance;
+            return;
+        }
+        // Which group and which coefficient of it the entry is.
+        std::uint32_t index = e;
+        const std::vector<double>* group = nullptr;
+        for (std::vector<double>* g : groups) {
+            if (index < g->size()) {
+                group = g;
+                break;
+            }
+            index -= static_cast<std::uint32_t>(g->size());
+        }
+        const double v = parameters.currentNeighbourValue();
+        low = v - 1.0;
+        high = 1.0 - v;
+        if (group != nullptr && group->size() == 2 && index == 1)
+            high = 1.0 - std::fabs((*group)[0]);
+        // A neighbour above 1 (possible from order 3 on) turns the
+        // interval round; the search takes it the right way up.
+        if (low > high)
+            std::swap(low, high);
+    };
+    // The coarse and the fine phase (only the fine one when finePhase is
+    // set) from the current point, whose sum of squares is current; returns
+    // the sum of squares at the point it ends on.
+    auto search = [&](double current, bool finePhase) {
+        std::int32_t passes = 0;
+        for (;;) {
+            bool moved = false;
+            const double passStart = current;
+            for (std::uint32_t step = 0; step < entries; ++step) {
+                const std::uint32_t e = parameters.cursor();
+                double low = 0.0;
+                double high = 0.0;
+                double coarse = 0.0;
+                double fine = 0.0;
+                intervalOf(e, low, high, coarse, fine);
+                double& parameter = parameters.currentParameter();
+                const double start = parameter;
+                const bool inside = start >= low && start <= high;
+                double x = start;
+                double found = 0.0;
+                if (!finePhase || !inside) {
+                    found = minimizeFromBracketToWidth(*this, low, high, coarse, x);
+                } else {
+                    const double near = std::fmax(std::fabs(lastMove[e]), kLeastStepInTolerances * fine);
+                    found = minimizeNear(*this, start, current, near, low, high, fine, x);
+                }
+                // A current point outside its interval (its neighbour moved)
+                // gives way to the interval's best.
+                if (found < current || !inside) {
+                    parameter = x;
+                    current = found;
+                }
+                lastMove[e] = parameter - start;
+                if (std::fabs(lastMove[e]) > fine)
+                    moved = true;
+                parameters.advanceCursor();
+            }
+            ++passes;
+            if (finePhase) {
+                if (passes > kMaxPasses || !moved)
+                    break;
+            } else if (!moved || passes > kMaxPasses || (passes >= 2 && passStart - current <= kCoarsePhaseChange * passStart)) {
+                finePhase = true;
+                passes = 0;
+            }
+        }
+        return current;
+    };
+    sse = search(sse, false);
+
+    // A coefficient that ends on an end of its interval (an AR coefficient
+    // of 1, where the mean drops out of the recursion, an MA coefficient on
+    // the invertibility bound) can hold the search on a point where no
+    // single coordinate goes downhill, although the sum of squares falls
+    // along a joint move of that coefficient and another (the mean). From
+    // that point with each such coefficient moved a release inside its
+    // interval (kBoundRelease, then a tenth of it) and the mean searched
+    // afresh over its whole interval, fine passes run once more (each
+    // released coefficient's first step the release); their end is taken
+    // only where its sum of squares is lower, so that the sum never rises.
+    if (entries > 0) {
+        std::vector<double> saved(entries, 0.0);
+        // Per entry: +1 on the upper end, -1 on the lower, 0 elsewhere.
+        std::vector<int> side(entries, 0);
+        bool onBound = false;
         for (std::uint32_t step = 0; step < entries; ++step) {
             const std::uint32_t e = parameters.cursor();
-            double low = 0.0;
-            double high = 0.0;
-            double coarse = kCoefficientCoarseTolerance;
-            double fine = kCoefficientFineTolerance;
-            if (hasConstant && e + 1 == entries) {
-                low = meanLow;
-                high = meanHigh;
-                coarse = meanRange * kMeanCoarseTolerance;
-                fine = meanRange * kMeanFineTolerance;
-            } else {
-                // Which group and which coefficient of it the entry is.
-                std::uint32_t index = e;
-                const std::vector<double>* group = nullptr;
-                for (std::vector<double>* g : groups) {
-                    if (index < g->size()) {
-                        group = g;
-                        break;
-                    }
-                    index -= static_cast<std::uint32_t>(g->size());
+            const double parameter = parameters.currentParameter();
+            saved[e] = parameter;
+            if (!(hasConstant && e + 1 == entries)) {
+                double low = 0.0;
+                double high = 0.0;
+                double coarse = 0.0;
+                double fine = 0.0;
+                intervalOf(e, low, high, coarse, fine);
+                if (high - low > 2.0 * kBoundRelease) {
+                    if (parameter >= high - fine)
+                        side[e] = 1;
+                    else if (parameter <= low + fine)
+                        side[e] = -1;
+                    onBound = onBound || side[e] != 0;
                 }
-                const double v = parameters.currentNeighbourValue();
-                low = v - 1.0;
-                high = 1.0 - v;
-                if (group != nullptr && group->size() == 2 && index == 1)
-                    high = 1.0 - std::fabs((*group)[0]);
-                // A neighbour above 1 (possible from order 3 on) turns the
-                // interval round; the search takes it the right way up.
-                if (low > high)
-                    std::swap(low, high);
             }
-            double& parameter = parameters.currentParameter();
-            const double start = parameter;
-            const bool inside = start >= low && start <= high;
-            double x = start;
-            double found = 0.0;
-            if (!finePhase || !inside) {
-                found = minimizeFromBracketToWidth(*this, low, high, coarse, x);
-            } else {
-                const double near = std::fmax(std::fabs(lastMove[e]), kLeastStepInTolerances * fine);
-                found = minimizeNear(*this, start, sse, near, low, high, fine, x);
-            }
-            // A current point outside its interval (its neighbour moved)
-            // gives way to the interval's best.
-            if (found < sse || !inside) {
-                parameter = x;
-                sse = found;
-            }
-            lastMove[e] = parameter - start;
-            if (std::fabs(lastMove[e]) > fine)
-                moved = true;
             parameters.advanceCursor();
         }
-        ++passes;
-        if (finePhase) {
-            if (passes > kMaxPasses || !moved)
+        for (double release : {kBoundRelease, kBoundRelease / 10.0}) {
+            if (!onBound)
                 break;
-        } else if (!moved || passes > kMaxPasses || (passes >= 2 && passStart - sse <= kCoarsePhaseChange * passStart)) {
-            finePhase = true;
-            passes = 0;
+            for (std::uint32_t e = 0; e < entries; ++e) {
+                *parameters[e].parameter = saved[e] - side[e] * release;
+                if (side[e] != 0)
+                    lastMove[e] = release;
+            }
+            double released = sumOfSquaredErrors();
+            if (hasConstant) {
+                while (parameters.cursor() + 1 != entries)
+                    parameters.advanceCursor();
+                double x = processMean;
+                const double found =
+                    minimizeFromBracketToWidth(*this, meanLow, meanHigh, meanRange * kMeanCoarseTolerance, x);
+                if (found < released) {
+                    processMean = x;
+                    released = found;
+                }
+                parameters.advanceCursor();
+            }
+            released = search(released, true);
+            if (released < sse) {
+                sse = released;
+                break;
+            }
+            for (std::uint32_t e = 0; e < entries; ++e)
+                *parameters[e].parameter = saved[e];
         }
     }
     processMean = std::ldexp(processMean, scale);

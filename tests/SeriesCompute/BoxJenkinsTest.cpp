@@ -26,6 +26,7 @@
 namespace {
 
 #include "BoxJenkinsReference.inc"
+#include "BoxJenkinsBoundReference.inc"
 #include "SeriesStatsReference.inc"
 
 const char* const kForecastFile = "Libraries\\SeriesCompute\\SeriesForecastBoxJenkinsNew";
@@ -810,6 +811,27 @@ TEST(BoxJenkinsModel, FitReachesTheLeastSquaresOptimumAtEveryUnit)
         EXPECT_NEAR(fits[k].arCoefficient(0), fits[0].arCoefficient(0), 1e-6 * std::fabs(fits[0].arCoefficient(0)));
         EXPECT_NEAR(fits[k].maCoefficient(0), fits[0].maCoefficient(0), 1e-6 * std::fabs(fits[0].maCoefficient(0)));
     }
+}
+
+TEST(BoxJenkinsModel, FitLeavesAPointWhereACoefficientStoppedOnItsBound)
+{
+    // (1,0,0)(1,0,0)12 with a constant on the logarithms of a falling M3
+    // series (N2821, 53 values). A coordinate search can reach phi = 1,
+    // where the mean drops out of the recursion and no single coordinate
+    // goes downhill, at a sum of squares 20% above the least one; the
+    // least one lies where the mean is the smallest value, phi 0.974.
+    // Reference: Gauss-Newton at 40 digits over the fit's own region.
+    const std::int32_t n = static_cast<std::int32_t>(kN2821Logs.size());
+    Series s;
+    fillSeries(s, kN2821Logs);
+    BoxJenkinsModel model(n - 1, n, 0, 12, true, 12, 1, 0, 1, 0);
+    model.fit(s);
+    EXPECT_GE(model.residualSumOfSquares, kN2821Css * (1.0 - 1e-12));
+    EXPECT_LE(model.residualSumOfSquares, kN2821Css * (1.0 + 1e-9));
+    EXPECT_LT(model.residualSumOfSquares, kN2821UnitRootCss);
+    EXPECT_NEAR(model.processMean, kN2821Fit[0], 1e-8);
+    EXPECT_NEAR(model.arCoefficient(0), kN2821Fit[1], 1e-4);
+    EXPECT_NEAR(model.seasonalArCoefficient(0), kN2821Fit[2], 1e-4);
 }
 
 }  // namespace

@@ -533,4 +533,5 @@ def main():
     print("forecasts", " ".join("%.3f" % v for v in forecasts))
 
 
-main()
+if __name__ == "__main__":
+    main()
