@@ -88,8 +88,8 @@ private:
     void validate(Matrix& matrix);
     void fitDegrees(Matrix& matrix, PolynomialTermSet& termSet);
     // One multiple regression over the matrix; false on MVRBaseException
-    // unless `rethrow`.
-    bool runRegression(Matrix& matrix, bool rethrow = false);
+    // unless `rethrow`. With exact, whether its fit was exact.
+    bool runRegression(Matrix& matrix, bool rethrow = false, bool* exact = nullptr);
 };
 
 }  // namespace qd

@@ -196,12 +196,15 @@ void MatrixForecastPolynomialRegression::validate(Matrix& matrix)
         qdThrow(QD_SOURCE_PATH, 135, ErrorCode::StepwiseFInAboveFOut);
 }
 
-bool MatrixForecastPolynomialRegression::runRegression(Matrix& matrix, bool rethrow)
+bool MatrixForecastPolynomialRegression::runRegression(Matrix& matrix, bool rethrow, bool* exact)
 {
     MatrixForecastMultipleRegression regression(observationNumber, numHistoricalValues, useConstTerm,
                                                 numPeriodsToForecast, ConfidenceLevel, false, ReplaceOutliers,
                                                 useExistingValues, false, -1);
-    return runRegressionOn(matrix, regression, rethrow);
+    const bool succeeded = runRegressionOn(matrix, regression, rethrow);
+    if (exact)
+        *exact = succeeded && regression.exactFit;
+    return succeeded;
 }
 
 void MatrixForecastPolynomialRegression::fitDegrees(Matrix& matrix, PolynomialTermSet& termSet)
@@ -217,7 +220,8 @@ void MatrixForecastPolynomialRegression::fitDegrees(Matrix& matrix, PolynomialTe
         if (termSet.numTerms() > maxNumTerms)
             break;
         termSet.createProductSeries(matrix);
-        if (runRegression(matrix)) {
+        bool exact = false;
+        if (runRegression(matrix, false, &exact)) {
             Series& ys = matrix.series(dependentIndex);
             ys.setDirty(true, true);
             const double sse2 = sumSquaredError(ys, last, n);
@@ -226,9 +230,9 @@ void MatrixForecastPolynomialRegression::fitDegrees(Matrix& matrix, PolynomialTe
             // The sums of squares cover the history range, so its length
             // is the number of observations of the test.
             const double F = ((sse1 - sse2) / q) / (sse2 / (n - p - 1.0));
-            // An exact fit (errors within the rounding of the fit) ends the
-            // search.
-            if (!rangeFitsExactly(ys, last, n) && F > partialF) {
+            // An exact fit (errors within the rounding of the fit, as the
+            // regression judged it) ends the search.
+            if (!exact && F > partialF) {
                 sse1 = sse2;
                 continue;
             }
