@@ -33,7 +33,8 @@ double computeBIC(Series& series, std::int32_t last, std::int32_t count, std::in
                   double sse, double errorScale = -1.0);
 // Type 1: exponentially smoothed error over smoothed absolute error (weight
 // w); type 2: sum of errors over sum of absolute errors; other types 0.0;
-// 0.0 for an exact fit (rangeFitsExactly).
+// 0.0 for an exact fit (rangeFitsExactly). Smoothed errors that are not
+// finite (a weight far outside 0 .. 1, or not a number): 3004.
 double computeTrackingSignal(Series& series, std::int32_t last, std::int32_t count, std::int32_t TSType,
                              double TSSmoothingWeight);
 // Sum of squared errors of a straight line fitted to the Box-Cox transform
