@@ -654,8 +654,10 @@ void MatrixForecastMultipleRegression::run(Matrix& matrix)
                 coefficient * std::ldexp(std::fabs(X(r, j) - scaled.mean[j]), -ej);
     }
     const double allowance = roundingAllowance(yw.data(), f.data(), n, 0.0, terms.data());
-    exactFit = residualsAreWithinRounding(e.data(), n, allowance);
     const bool yConstant = rangeIsConstant(yw.data(), n);
+    // Equal dependent values are fitted exactly by their mean, whatever
+    // rounding forming it left.
+    exactFit = (yConstant && useConstTerm) || residualsAreWithinRounding(e.data(), n, allowance);
     for (std::int32_t j = 0; j < p; ++j) {
         double reach = 0.0;
         for (std::int32_t r = 0; r < n; ++r)
