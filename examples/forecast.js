@@ -8,8 +8,10 @@
 // commas or semicolons, quoted or not; with semicolons a value may have a
 // decimal comma. UTF-8 (with or without its byte order mark), UTF-16 with
 // its byte order mark, the ANSI code page, CRLF, LF or CR line ends and
-// blank lines are accepted. Anything else is refused with the line, the
-// field and what to change, and exit status 1.
+// blank lines are accepted. The first line is the header when a value
+// field of it is not a number, or when its label is not a date while every
+// later label is a date of one form. Anything else is refused with the
+// line, the field and what to change, and exit status 1.
 //
 // 1. The automatic method selection with the recommended settings (the
 //    season length, the hold-out and the error measure computed): the
@@ -31,6 +33,10 @@
 // labels that break the calendar (a repeat, a gap, out of order, a label
 // that is not a date like the others) are refused, a file wholly newest
 // first is read in reverse. Other labels are taken as data without a season.
+//
+// The report goes to the console, or under the main job to the file named
+// by QD_MAIN_JOB_REPORT; refusals to standard error where the script host
+// has one, or to the file named by QD_MAIN_JOB_ERRORS.
 //
 // Exit status: 0 done, 1 the data refused (or the engine refused every
 // method), 2 wrong arguments.
@@ -65,6 +71,10 @@ var PRINTED_ELSEWHERE = {2011: 1, 2012: 1, 2023: 1, 2054: 1, 2055: 1, 2056: 1, 2
 // Of a Box-Jenkins model's stored results, its coefficients (the orders
 // are printed with the model; the rest is its identification).
 var BOX_JENKINS_COEFFICIENTS = {4005: 1, 4006: 1, 4007: 1, 4008: 1, 2053: 1};
+// Stored results without the data's unit (smoothing constants, seasonal
+// indexes, autoregressive and moving-average coefficients): zero within
+// rounding against 1; the others against the data's largest magnitude.
+var UNIT_FREE = {2028: 1, 2029: 1, 2030: 1, 4002: 1, 4015: 1, 4005: 1, 4006: 1, 4007: 1, 4008: 1};
 
 var METHOD_NAMES = {4: "moving average", 5: "exponential smoothing", 6: "linear regression",
                     7: "adaptive exponential smoothing", 8: "Brown double smoothing", 9: "Holt",
@@ -107,13 +117,49 @@ function trim(text) { return String(text).replace(/^\s+|\s+$/g, ""); }
 // even, from the double's exact binary value); very large or very small
 // magnitudes in exponent form, so that no column grows to hundreds of
 // digits. A value that is not finite prints as "n/a".
-function num(x, digits) {
+function num(x, digits, level) {
     if (typeof x != "number") return String(x);
     if (!isFinite(x)) return "n/a";
+    // Against the level of the data it comes from (when given): within the
+    // data's rounding of zero, 0; below the print's last digit, in exponent
+    // form only where the level itself prints so (data in a tiny unit).
+    if (level !== undefined && negligible(x, level)) x = 0;
     var a = Math.abs(x);
-    if (a >= 1e9 || (a > 0 && a < Math.pow(10, -digits) / 2 && digits > 0 && a < 1e-4))
+    if (a >= 1e9 || (belowLastDigit(a, digits) && (level === undefined || belowLastDigit(Math.abs(level), digits))))
         return exponentForm(x, Math.max(digits, 3));
     return fixedForm(x, digits);
+}
+
+// Whether a magnitude prints in exponent form for being below half the last
+// digit (and below 1e-4).
+function belowLastDigit(a, digits) { return a > 0 && a < Math.pow(10, -digits) / 2 && digits > 0 && a < 1e-4; }
+
+// The largest magnitude among values.
+function largestMagnitude(values) {
+    var level = 0;
+    for (var i = 0; i < values.length; i++) level = Math.max(level, Math.abs(values[i]));
+    return level;
+}
+
+// Whether x is zero against a level (the largest magnitude of the data it
+// comes from): at most 16 units of rounding of the level, the engine's
+// rule for a value or an error that rounding alone can produce. Both are
+// scaled by a power of two first, so that no product underflows.
+function negligible(x, level) {
+    if (!isFinite(x) || !isFinite(level)) return false;
+    x = Math.abs(x);
+    if (x == 0) return true;
+    for (var k = 0; k < 4 && level < 1e-150; k++) { x *= 1.3407807929942597e154; level *= 1.3407807929942597e154; }
+    for (k = 0; k < 4 && level > 1e150; k++) { x /= 1.3407807929942597e154; level /= 1.3407807929942597e154; }
+    return x <= 16 * 2.220446049250313e-16 * level;
+}
+
+// The number of values that are zero against the largest magnitude among
+// them: the values the engine's MAPE leaves out.
+function zeroCount(values) {
+    var level = largestMagnitude(values), zeros = 0;
+    for (var i = 0; i < values.length; i++) if (negligible(values[i], level)) zeros++;
+    return zeros;
 }
 
 // The exact decimal expansion of a finite double x != 0: {digits, point},
@@ -432,6 +478,12 @@ function splitFields(path, line, lineNumber, separator) {
             var end = line.indexOf(separator, j);
             if (end < 0) end = n;
             field = trim(line.substring(j, end));
+            if (/^=\s*"/.test(field))
+                fieldRefusal(path, lineNumber, fields.length + 1, null,
+                             shown(field) + " is a spreadsheet formula that keeps the value as text (an export " +
+                             "that writes =\"...\" to keep what a cell shows).",
+                             "Save the values themselves: in the spreadsheet, convert the column to numbers (copy it " +
+                             "and paste values only, as numbers) and save as CSV again, or remove the = and the quotes.");
             if (field.indexOf("\"") >= 0)
                 fieldRefusal(path, lineNumber, fields.length + 1, null,
                              "a quote inside a field that does not start with one: " + shown(field) + ".",
@@ -458,11 +510,23 @@ function parseValue(text, separator) {
 function readTable(fso, path) {
     var text = readText(fso, path);
     var lines = text.split(/\r\n|\r|\n/);
-    var rows = [], separator = null, i;
+    var rows = [], separator = null, i, directive;
     for (i = 0; i < lines.length; i++) {
         var line = lines[i];
         if (/^[\s,;]*$/.test(line)) continue;  // blank, or separators only
-        if (separator == null) separator = chooseSeparator(path, line, i + 1);
+        // A spreadsheet's separator line ("sep=;") names the separator.
+        if (separator == null && (directive = /^\s*"?sep=(.)"?[,;]*\s*$/i.exec(line)) != null) {
+            separator = directive[1];
+            if (separator == "\t")
+                refuse(1, displayPath(path) + ", line " + (i + 1) + ": the fields are separated by tabs (\"" +
+                       shown(trim(line)) + "\").\n  Separate the fields by commas or semicolons (save the file as CSV).");
+            if (separator != "," && separator != ";")
+                refuse(1, displayPath(path) + ", line " + (i + 1) + ": \"" + shown(trim(line)) + "\" names \"" +
+                       shown(separator) + "\" as the separator of the fields.\n  Separate the fields by commas or " +
+                       "semicolons (save the file as CSV).");
+            continue;
+        }
+        if (separator == null) separator = chooseSeparator(path, line, i + 1, nextLine(lines, i));
         rows.push({number: i + 1, fields: splitFields(path, line, i + 1, separator)});
     }
     if (rows.length == 0)
@@ -471,11 +535,23 @@ function readTable(fso, path) {
 
     // Separators at the end of a line (as some spreadsheets write) add no
     // field: the first line's are dropped, and any line's beyond its width.
-    var first = rows[0].fields, header = false;
+    var first = rows[0].fields, header = false, firstFields = first.length;
     while (first.length > 1 && first[first.length - 1] == "") first.pop();
+    // A first line whose last fields are empty (a value column without a
+    // name, or a first value left empty) is as wide as the lines after it.
+    var widest = 0;
+    for (i = 1; i < rows.length; i++) widest = Math.max(widest, fieldCount(rows[i].fields));
+    while (first.length < widest && first.length < firstFields) first.push("");
     if (first.length == 1) header = parseValue(first[0], separator) === null;
-    else for (i = 1; i < first.length; i++) if (parseValue(first[i], separator) === null) header = true;
+    else for (i = 1; i < first.length; i++) if (first[i] != "" && parseValue(first[i], separator) === null) header = true;
     var width = first.length;
+    if (width == 1 && header && rows.length > 1 && fieldCount(rows[1].fields) > 1)
+        refuse(1, displayPath(path) + ", line " + rows[0].number + ": the line holds one field (\"" + shown(first[0]) +
+               "\"), the line after it " + fieldCount(rows[1].fields) + " (line " + rows[1].number + "): the first line " +
+               "is a title or a note above the table.\n  Remove it: the file starts with the header line (label and " +
+               "series names) or with the first line of data.");
+    wideTable(path, rows, first, separator);
+    if (!header && width > 1) header = labelHeader(path, rows, separator);
     var valueColumns = width == 1 ? [0] : [];
     for (i = 1; i < width; i++) valueColumns.push(i);
     var names = [];
@@ -533,7 +609,9 @@ function readTable(fso, path) {
                                  ? "Write the value; the methods need a value for every period. Removing the line " +
                                    "would remove the other series' values of that period too: a series that starts " +
                                    "or ends at another period than the others needs a file of its own."
-                                 : "Write the value, or remove the line; the methods need a value for every period.");
+                                 : "Write the value, or remove the line; the methods need a value for every period." +
+                                   (r == 0 && width > 1 ? " If line " + number + " is the header, give each value " +
+                                                          "column a name." : ""));
             var grouped = /^[+-]?[1-9]\d{0,2}([.,])\d{3}$/.exec(trim(v));
             // With commas between fields "." is the decimal point.
             if (grouped && !decimals[k][grouped[1]] && !(separator == "," && grouped[1] == "."))
@@ -560,12 +638,129 @@ function readTable(fso, path) {
         labels.push(width > 1 ? fields[0] : String(labels.length + 1));
         lines.push(number);
     }
+    if (!header && separator == "," && width > 1) twoReadings(path, rows, width);
     if (labels.length < MIN_VALUES)
         refuse(1, displayPath(path) + ": the file holds " + labels.length + " value" + (labels.length == 1 ? "" : "s") +
                " per series" + (header ? " after its header line" : "") + "; at least " + MIN_VALUES +
                " are needed for a forecast.");
     return {names: names, labels: labels, lines: lines, columns: columns, header: header, separator: separator,
             labelName: header && width > 1 ? first[0] : "", labelled: width > 1};
+}
+
+// The line after line i that is not blank, or null.
+function nextLine(lines, i) {
+    for (var j = i + 1; j < lines.length; j++) if (!/^[\s,;]*$/.test(lines[j])) return lines[j];
+    return null;
+}
+
+// The number of fields of a line without the empty ones at its end.
+function fieldCount(fields) {
+    var n = fields.length;
+    while (n > 1 && fields[n - 1] == "") n--;
+    return n;
+}
+
+// The date forms that read every label of rows from... on.
+function dateFormsOf(rows, from) {
+    var forms = [];
+    for (var k = 0; k < LABEL_FORMS.length; k++) {
+        var form = LABEL_FORMS[k], all = rows.length > from;
+        for (var r = from; r < rows.length && all; r++) all = readsLabel(form, rows[r].fields[0]);
+        if (all) forms.push(form);
+    }
+    return forms;
+}
+
+function readsLabel(form, label) {
+    var x = form.re.exec(trim(label).replace(TIME_SUFFIX, ""));
+    return x != null && validParts(form.read(x));
+}
+
+function anyDateForm(label) {
+    for (var k = 0; k < LABEL_FORMS.length; k++) if (readsLabel(LABEL_FORMS[k], label)) return LABEL_FORMS[k];
+    return null;
+}
+
+// A first line of numbers whose label is not a date while every later label
+// is a date of one form is the header (series named by numbers: years,
+// store numbers); a first label that is a number or a date of another form
+// than all the others is refused.
+function labelHeader(path, rows, separator) {
+    if (rows.length < 2) return false;
+    // A last line such as "Total" does not undo the rule: the calendar
+    // refuses it later with its own message.
+    var forms = dateFormsOf(rows, 1), label = rows[0].fields[0];
+    if (forms.length == 0 && rows.length > 3) forms = dateFormsOf(rows.slice(0, rows.length - 1), 1);
+    if (forms.length == 0) return false;
+    for (var k = 0; k < forms.length; k++) if (readsLabel(forms[k], label)) return false;
+    if (anyDateForm(label) === null && parseValue(label, separator) === null && trim(label) != "") return true;
+    refuse(1, displayPath(path) + ", line " + rows[0].number + ", field 1 (label): \"" + shown(label) + "\" is not a " +
+           "date like the labels after it (\"" + shown(rows[1].fields[0]) + "\", line " + rows[1].number + ", and every " +
+           "later one).\n  Write the label like the others, or remove the line if it does not belong among the data.");
+}
+
+// A table with the years as columns and the months (or quarters) as rows,
+// as a pivot table gives it, or the other way round, is refused: the job
+// reads one label per period and one column per series.
+function wideTable(path, rows, first, separator) {
+    if (first.length < 2 || rows.length < 3) return;
+    var years = true, months = true, r, k, label, expected;
+    for (k = 1; k < first.length; k++) {
+        years = years && /^\d{4}$/.test(trim(first[k])) && (k == 1 || +trim(first[k]) == +trim(first[k - 1]) + 1);
+        months = months && (monthOfName(trim(first[k])) == k || trim(first[k]).toUpperCase() == "Q" + k);
+    }
+    var periods = 0, rowYears = true;
+    for (r = 1; r < rows.length; r++) {
+        label = trim(rows[r].fields[0]);
+        if (monthOfName(label) == r || label.toUpperCase() == "Q" + r || label == String(r)) periods++;
+        rowYears = rowYears && /^\d{4}$/.test(label) && (r == 1 || +label == +trim(rows[r - 1].fields[0]) + 1);
+    }
+    var across = years && periods == rows.length - 1 && periods >= 4 && !/^\d+$/.test(trim(rows[1].fields[0]));
+    var down = months && first.length >= 5 && rowYears;
+    if (!across && !down) return;
+    expected = across ? "the years as columns (" + shown(first[1]) + (first.length > 2 ? " to " +
+        shown(first[first.length - 1]) : "") + ") and the " + (/^q/i.test(trim(rows[1].fields[0])) ? "quarters" : "months") +
+        " as rows (" + shown(rows[1].fields[0]) + " to " + shown(rows[rows.length - 1].fields[0]) + ")"
+        : "the years as rows (" + shown(rows[1].fields[0]) + " to " + shown(rows[rows.length - 1].fields[0]) +
+          ") and the " + (/^q/i.test(trim(first[1])) ? "quarters" : "months") + " as columns (" + shown(first[1]) + " to " +
+          shown(first[first.length - 1]) + ")";
+    refuse(1, displayPath(path) + ", line " + rows[0].number + ": the file is a wide table, " + expected + ".\n" +
+           "  The job needs one line per period, labelled with its year and period, and one column per series: " +
+           "\"1949-01" + separator + "112\", \"1949-02" + separator + "118\", ... (in a spreadsheet, the data " +
+           "before the pivot table, or the table unpivoted).");
+}
+
+// Without a header, a comma between fields also reads as a thousands
+// separator or a decimal comma where every line splits into digit groups
+// (1,120 or 168,25): the file reads two ways and is refused.
+function twoReadings(path, rows, width) {
+    var groups = true, decimals = width <= 3, consecutive = true, r, f, k;
+    for (r = 0; r < rows.length; r++) {
+        f = rows[r].fields;
+        if (fieldCount(f) != width) return;
+        var head = width == 2 ? 0 : 1;
+        groups = groups && /^[+-]?\d{1,3}$/.test(trim(f[head]));
+        for (k = head + 1; k < width; k++) groups = groups && /^\d{3}$/.test(trim(f[k]));
+        decimals = decimals && /^[+-]?\d+$/.test(trim(f[head])) && /^\d{1,2}$/.test(trim(f[head + 1]));
+        consecutive = consecutive && /^\d+$/.test(trim(f[0])) && (r == 0 || +trim(f[0]) == +trim(rows[r - 1].fields[0]) + 1);
+    }
+    // Labels 1, 2, 3, ... are period numbers, not digit groups.
+    if (width == 2 && consecutive) return;
+    if (!groups && !decimals) return;
+    f = rows[0].fields;
+    var start = width == 2 ? 0 : 1, parts = [], whole = "";
+    for (k = start; k < width; k++) { parts.push(trim(f[k])); whole += trim(f[k]); }
+    var series = width - 1, one = groups ? whole : parts[0] + "." + parts[1];
+    var as = (width == 2 ? "a label and a value (" + parts[0] + " and " + parts[1] + ")"
+              : series + " series (" + parts.join(" and ") + ")");
+    refuse(1, displayPath(path) + ", line " + rows[0].number + ": every line reads two ways: \"" + parts.join(",") +
+           "\" is one value, " + one + " with \",\" as " + (groups ? "a thousands separator" : "the decimal comma") +
+           ", or " + as + " separated by commas; the file has no header line to say which.\n  " +
+           (groups ? "If it is one value, write it without the thousands separator (" + whole + ")"
+                   : "If it is one value, write the decimal point (" + one + "), or separate the fields by semicolons (" +
+                     (width == 2 ? "" : shown(trim(f[0])) + ";") + parts[0] + "," + parts[1] + ")") +
+           "; if they are " + (width == 2 ? "a label and a value" : "separate series") + ", give the file a header " +
+           "line naming each column (" + (width == 2 ? "period,value" : "month,series 1,series 2") + ").");
 }
 
 // The decimal separator that a value shows beyond doubt: one separator
@@ -577,8 +772,14 @@ function decimalMark(text, separator) {
     return x[3].length != 3 || x[1].length == 0 || x[1].length > 3 || x[1].charAt(0) == "0" || x[4] ? x[2] : null;
 }
 
-function chooseSeparator(path, line, lineNumber) {
-    var outside = line.replace(/"[^"]*"/g, "");
+// The separator of the fields, from the first line; a semicolon of the
+// first line counts only where the line after it has one too or has no
+// comma (a header name such as "Sales; EUR" in a comma-separated file).
+function chooseSeparator(path, line, lineNumber, next) {
+    var outside = line.replace(/"[^"]*"/g, ""), after = next === null ? null : next.replace(/"[^"]*"/g, "");
+    if (outside.indexOf(";") >= 0 && outside.indexOf(",") >= 0 && after !== null && after.indexOf(";") < 0 &&
+        after.indexOf(",") >= 0)
+        return ",";
     if (outside.indexOf(";") >= 0) return ";";
     if (outside.indexOf(",") >= 0) return ",";
     if (outside.indexOf("\t") >= 0 && /\S\t+\S/.test(outside))
@@ -639,7 +840,12 @@ function weekday(z) { return ((z + 3) % 7 + 7) % 7; }  // 0 Monday ... 6 Sunday
 // a day, {y, m} a month, {y, q} a quarter, {y, w} a week, {y} a year) and
 // writes parts back in the form of a sample label. A time of midnight
 // after a date is allowed.
-var TIME_SUFFIX = /(?:[ T]00:00(?::00(?:\.0+)?)?)$/;
+var TIME_SUFFIX = /(?:[ T]00:00(?::00(?:\.0+)?)?(?:Z|[+-]\d\d(?::?\d\d)?)?)$/;
+// A time of day after a date, midnight or not.
+var TIME_OF_DAY = /\d[ T](\d{1,2}):(\d\d)(?::(\d\d)(?:\.\d+)?)?(?:Z|[+-]\d\d(?::?\d\d)?)?$/;
+// A year of two digits: 30 to 99 the 1900s, 00 to 29 the 2000s; the labels
+// after the first take the century nearest the label before them.
+function twoDigitYear(yy) { return +yy + (+yy < 30 ? 2000 : 1900); }
 var LABEL_FORMS = [
     {kind: "day", re: /^(\d{4})([-\/.])(\d{1,2})\2(\d{1,2})$/,
      read: function (x) { return {y: +x[1], m: +x[3], d: +x[4]}; },
@@ -647,6 +853,9 @@ var LABEL_FORMS = [
     {kind: "day", re: /^(\d{1,2})\.(\d{1,2})\.(\d{4})$/,
      read: function (x) { return {y: +x[3], m: +x[2], d: +x[1]}; },
      write: function (p, x) { return pad(p.d, x[1].length) + "." + pad(p.m, x[2].length) + "." + p.y; }},
+    {kind: "day", re: /^(\d{1,2})\.(\d{1,2})\.(\d\d)$/, shortYear: true,
+     read: function (x) { return {y: twoDigitYear(x[3]), m: +x[2], d: +x[1]}; },
+     write: function (p, x) { return pad(p.d, x[1].length) + "." + pad(p.m, x[2].length) + "." + pad(p.y % 100, 2); }},
     {kind: "day", re: /^(\d{1,2})([\/-])(\d{1,2})\2(\d{4})$/, reading: "month/day/year",
      read: function (x) { return {y: +x[4], m: +x[1], d: +x[3]}; },
      write: function (p, x) { return pad(p.m, x[1].length) + x[2] + pad(p.d, x[3].length) + x[2] + p.y; }},
@@ -674,6 +883,9 @@ var LABEL_FORMS = [
     {kind: "month", re: /^([A-Za-z]{3,9})(\.?)([ -]?)(\d{4})$/,
      read: function (x) { return {y: +x[4], m: monthOfName(x[1])}; },
      write: function (p, x) { return monthNameLike(p.m, x[1]) + x[2] + x[3] + p.y; }},
+    {kind: "month", re: /^([A-Za-z]{3,9})(\.?)([ -])(\d\d)$/, shortYear: true,
+     read: function (x) { return {y: twoDigitYear(x[4]), m: monthOfName(x[1])}; },
+     write: function (p, x) { return monthNameLike(p.m, x[1]) + x[2] + x[3] + pad(p.y % 100, 2); }},
     {kind: "month", re: /^(\d{4})([ -]?)([A-Za-z]{3,9})$/,
      read: function (x) { return {y: +x[1], m: monthOfName(x[3])}; },
      write: function (p, x) { return p.y + x[2] + monthNameLike(p.m, x[3]); }},
@@ -684,7 +896,14 @@ var LABEL_FORMS = [
 
 function validParts(p) {
     return (p.m === undefined || (p.m >= 1 && p.m <= 12)) && (p.d === undefined || (p.d >= 1 && p.d <= daysInMonth(p.y, p.m))) &&
-        (p.w === undefined || (p.w >= 1 && p.w <= 53));
+        (p.w === undefined || (p.w >= 1 && p.w <= isoWeeks(p.y)));
+}
+
+// The number of the ISO week (y, w) counted from a fixed week: the week of
+// 1970-01-01 (a Thursday) is 0.
+function isoWeekOrdinal(y, w) {
+    var jan4 = dayNumber(y, 1, 4), monday = jan4 - weekday(jan4);
+    return Math.floor((monday + 3) / 7) + w - 1;
 }
 
 // The labels read in one form: the calendar {form, unit, step, season,
@@ -702,6 +921,15 @@ function readLabels(form, labels) {
                               remedy: x ? "Write a date that exists, in the form of the other labels."
                                         : "A total, a note or any other line that is not a period does not belong " +
                                           "among the data: remove the line, or write its label like the others."}};
+        if (form.shortYear && i > 0) {
+            var before = parts[i - 1].y;
+            while (p.y - before > 50) p.y -= 100;
+            while (before - p.y > 50) p.y += 100;
+            if (!validParts(p))
+                return {refusal: {index: i, problem: "\"" + shown(labels[i]) + "\" is not a date like the label before " +
+                                  "it (\"" + shown(labels[i - 1]) + "\", line @" + (i - 1) + ").",
+                                  remedy: "Write a date that exists, in the form of the other labels."}};
+        }
         parts.push(p);
         matches.push(x);
     }
@@ -723,20 +951,29 @@ function readLabels(form, labels) {
         if (n > 1 && (sameDay || monthEnds)) {
             c.unit = "month";
             c.dayOfMonth = sameDay ? parts[0].d : "end";
+        } else if (n > 1 && !weekend) {
+            // Monthly dates on the last (or the first) working day of each
+            // month, Monday to Friday: one date a month, each among the last
+            // (first) four days of its month.
+            var lastDays = true, firstDays = true, oneAMonth = true;
+            for (i = 0; i < n; i++) {
+                lastDays = lastDays && parts[i].d > daysInMonth(parts[i].y, parts[i].m) - 4;
+                firstDays = firstDays && parts[i].d <= 4;
+                for (var j = 0; j < i && oneAMonth; j++)
+                    oneAMonth = parts[j].y != parts[i].y || parts[j].m != parts[i].m;
+            }
+            if (oneAMonth && (lastDays || firstDays)) {
+                c.unit = "month";
+                c.dayOfMonth = lastDays ? "last working day" : "first working day";
+            }
         }
     }
     for (i = 0; i < n; i++) {
         p = parts[i];
         c.ordinals.push(c.unit == "year" ? p.y : c.unit == "month" ? p.y * 12 + p.m - 1 : c.unit == "quarter" ? p.y * 4 + p.q - 1
-                        : c.unit == "day" ? dayNumber(p.y, p.m, p.d) : 0);
+                        : c.unit == "day" ? dayNumber(p.y, p.m, p.d) : isoWeekOrdinal(p.y, p.w));
     }
-    var diff = function (a, b) {
-        if (c.unit != "week") return c.ordinals[b] - c.ordinals[a];
-        var pa = parts[a], pb = parts[b];
-        if (pb.y == pa.y + 1 && pb.w == 1 && pa.w >= 52) return 1;
-        if (pa.y == pb.y + 1 && pa.w == 1 && pb.w >= 52) return -1;
-        return (pb.y - pa.y) * 52 + pb.w - pa.w;
-    };
+    var diff = function (a, b) { return c.ordinals[b] - c.ordinals[a]; };
     var step = 0, descending = n > 1;
     for (i = 1; i < n; i++) {
         var d = diff(i - 1, i);
@@ -777,7 +1014,9 @@ function readLabels(form, labels) {
                                  shown(labels[c.order[later(i, d)]]) + "\" (line @" + c.order[later(i, d)] +
                                  ") lies between them: the labels are out of order."
             : d % c.step == 0 ? "\"" + shown(labels[b]) + "\" follows " + prior + ": " + (d / c.step - 1) + " " +
-                               (d / c.step - 1 == 1 ? "period is" : "periods are") + " missing between them."
+                               (d / c.step - 1 == 1 ? "period is" : "periods are") + " missing between them: " +
+                               c.form.write(partsOf(c, c.ordinals[a] + c.step), sample) +
+                               (d / c.step > 2 ? " to " + c.form.write(partsOf(c, c.ordinals[b] - c.step), sample) : "") + "."
             : "\"" + shown(labels[b]) + "\" follows " + prior + " by " + d + " " + unitName + "s; the other labels are " +
               c.step + " " + unitName + (c.step == 1 ? "" : "s") + " apart.";
         return {refusal: {index: b, problem: what,
@@ -817,6 +1056,17 @@ function readLabels(form, labels) {
 // as month/day and as day/month is refused where both readings hold.
 function calendarOf(path, data) {
     var labels = data.labels, lines = data.lines, first = trim(labels[0]).replace(TIME_SUFFIX, ""), found = [], k;
+    // Dates with times of day other than midnight (hourly data, say): no
+    // calendar is read from times; the labels are taken as they are.
+    for (k = 0; k < labels.length; k++) {
+        var time = TIME_OF_DAY.exec(trim(labels[k]));
+        if (time && (+time[1] != 0 || +time[2] != 0 || +(time[3] || 0) != 0) &&
+            anyDateForm(trim(labels[k]).substring(0, time.index + 1)) !== null) {
+            data.unreadDates = "dates with times of day (\"" + shown(labels[k]) + "\", line " + lines[k] + "): a " +
+                "calendar is read from dates alone, so times other than midnight are taken as labels without a season";
+            return null;
+        }
+    }
     for (k = 0; k < LABEL_FORMS.length; k++)
         if (LABEL_FORMS[k].re.test(first)) found.push(readLabels(LABEL_FORMS[k], labels));
     var good = [], worst = null;
@@ -841,6 +1091,7 @@ function calendarOf(path, data) {
     }
     if (good.length == 0) {
         if (worst !== null) labelField(worst.index, worst.problem, worst.remedy);
+        data.unreadDates = unreadDates(labels);
         return null;
     }
     var c = good[0];
@@ -852,12 +1103,49 @@ function calendarOf(path, data) {
     return c;
 }
 
+// What labels of no known calendar look like where they look like dates of
+// a form the job does not read (null otherwise): years as decimals,
+// spreadsheet day numbers, or digits and month names in another order.
+function unreadDates(labels) {
+    var n = labels.length, a = trim(labels[0]), z = trim(labels[n - 1]), all = function (re) {
+        for (var i = 0; i < n; i++) if (!re.test(trim(labels[i]))) return false;
+        return true;
+    };
+    var dateLike = function (t) {
+        var words = t.split(/[^A-Za-z]+/), named = false;
+        for (var i = 0; i < words.length; i++) named = named || (words[i].length >= 3 && monthOfName(words[i]) > 0);
+        return /\d/.test(t) && (named || /\d[-\/.]\d/.test(t) || TIME_OF_DAY.test(t));
+    };
+    if (all(/^\d{4}\.0+$/)) return "years written as decimal numbers (\"" + shown(a) + "\")";
+    if (all(/^\d{5}(\.0+)?$/) && +a >= 10000 && +z <= 99999)
+        return "a spreadsheet's day numbers (\"" + shown(a) + "\" is " + serialDate(+a) + ")";
+    if (dateLike(a) && dateLike(z)) return "dates of a form the job does not read (\"" + shown(a) + "\")";
+    return null;
+}
+
+// A spreadsheet's day number as a date (day 1 is 1900-01-01, counted with
+// the spreadsheet's 1900-02-29).
+function serialDate(serial) {
+    var p = dateOfDay(dayNumber(1899, 12, 30) + serial);
+    return p.y + "-" + pad(p.m, 2) + "-" + pad(p.d, 2);
+}
+
 // The parts of the period `ordinal` of a calendar.
 function partsOf(c, ordinal) {
     if (c.unit == "year") return {y: ordinal};
+    if (c.unit == "week") {
+        // The week's Thursday lies in its ISO year.
+        var thursday = dateOfDay(7 * ordinal);
+        return {y: thursday.y, w: ordinal - isoWeekOrdinal(thursday.y, 1) + 1};
+    }
     if (c.unit == "quarter") return {y: Math.floor(ordinal / 4), q: ordinal - 4 * Math.floor(ordinal / 4) + 1};
     if (c.unit == "month") {
         var y = Math.floor(ordinal / 12), m = ordinal - 12 * y + 1;
+        if (c.dayOfMonth == "last working day" || c.dayOfMonth == "first working day") {
+            var last = c.dayOfMonth == "last working day", d = last ? daysInMonth(y, m) : 1;
+            while (weekday(dayNumber(y, m, d)) >= 5) d += last ? -1 : 1;
+            return {y: y, m: m, d: d};
+        }
         return c.dayOfMonth === undefined ? {y: y, m: m}
             : {y: y, m: m, d: c.dayOfMonth == "end" ? daysInMonth(y, m) : Math.min(c.dayOfMonth, daysInMonth(y, m))};
     }
@@ -870,11 +1158,10 @@ function labelAfter(labels, calendar, k) {
     var c = calendar, last = labels[labels.length - 1];
     if (c == null) return /^\d+$/.test(last) ? String(parseInt(last, 10) + k) : "+" + k;
     if (c.unit == "week") {
-        var p = c.parts[c.parts.length - 1], y = p.y, w = p.w, long53 = false;
-        for (var i = 0; i < c.parts.length; i++) long53 = long53 || c.parts[i].w == 53;
+        var p = c.parts[c.parts.length - 1], y = p.y, w = p.w;
         for (var j = 0; j < k; j++) {
             w++;
-            if (w > (long53 ? isoWeeks(y) : 52)) { y++; w = 1; }
+            if (w > isoWeeks(y)) { y++; w = 1; }
         }
         return c.form.write({y: y, w: w}, c.sample) + c.suffix;
     }
@@ -944,16 +1231,20 @@ function reportSeries(out, series, data, periods, season, how) {
 
     // The stored results, one line per quantity (a multi-valued one, such
     // as the seasonal indexes, on one line, each value with its season).
-    var role = ROLES[code] || {};
+    var role = ROLES[code] || {}, dataLevel = largestMagnitude(data.columns[0]);
+    var additive = code == HOLT_WINTERS && series.DecompositionType == 1;
+    // A Box-Jenkins model on logarithms has its constant in their unit.
+    var onLogarithms = code == BOX_JENKINS && series.Statistic(QD_LAMDA) == 0;
     var lastType = null, line = "", slot = 0;
     for (var e = new Enumerator(series.Statistics); !e.atEnd(); e.moveNext()) {
         var stat = e.item();
         if (PRINTED_ELSEWHERE[stat.Type] || (code == BOX_JENKINS && !BOX_JENKINS_COEFFICIENTS[stat.Type])) continue;
         var seasonal = stat.Type == QD_SEASONAL_INDEX || stat.Type == QD_INITIAL_SEASONAL_INDEX;
+        var statLevel = (UNIT_FREE[stat.Type] && !(seasonal && additive)) || (stat.Type == 2053 && onLogarithms) ? 1 : dataLevel;
         if (stat.Type === lastType) {
             slot++;
             line += seasonal ? ", " + seasonName(data.labels, data.calendar, series.SeasonalLength, slot) + ": " +
-                num(stat.Value, 4) : " " + num(stat.Value, 4);
+                num(stat.Value, 4, statLevel) : " " + num(stat.Value, 4, statLevel);
             continue;
         }
         if (line.length > 0) out(line);
@@ -961,7 +1252,7 @@ function reportSeries(out, series, data, periods, season, how) {
         line = "  " + stat.Description.replace(/\.$/, "") +
             (role[stat.Type] ? " (smooths the " + role[stat.Type] + ")" : "") + ": " +
             (seasonal ? seasonName(data.labels, data.calendar, series.SeasonalLength, 0) + ": " : "") +
-            num(stat.Value, 4);
+            num(stat.Value, 4, statLevel);
         lastType = stat.Type;
     }
     if (line.length > 0) out(line);
@@ -988,19 +1279,34 @@ function reportSeries(out, series, data, periods, season, how) {
     series.CalculateMeanAbsolutePercentageError(n - 1, n);
     series.CalculateRootMeanSquareError(n - 1, n);
     series.CalculateRSquare(n - 1, n);
-    // The engine's MAPE leaves out the values within 1e-12 of zero.
-    var values = data.columns[0], zeros = 0, belowZero = false;
-    for (i = 0; i < n; i++) {
-        if (Math.abs(values[i]) <= 1e-12) zeros++;
-        if (values[i] < 0) belowZero = true;
+    // The engine's MAPE leaves out the values that are zero against the
+    // largest magnitude of the data.
+    var values = data.columns[0], zeros = zeroCount(values), belowZero = false, level = largestMagnitude(values);
+    for (i = 0; i < n; i++) if (values[i] < 0) belowZero = true;
+    var rmse = series.Statistic(QD_ROOT_MEAN_SQUARE_ERROR), rSquare = series.Statistic(QD_R_SQUARE);
+    // The engine stores AIC and BIC 0 for an exact fit (errors within the
+    // rounding of the data), where the logarithm of their sum of squares
+    // has no finite value.
+    var fitCriteria = {};
+    try {
+        series.CalculateAIC(n - 1, n, QD_COMPUTE);
+        series.CalculateBIC(n - 1, n, QD_COMPUTE);
+        fitCriteria.aic = series.Statistic(QD_AIC);
+        fitCriteria.bic = series.Statistic(QD_BIC);
+    } catch (err) {
+        fitCriteria.error = engineReason(err);
     }
-    out("  fit over the data: MAE " + num(series.Statistic(QD_MEAN_ABSOLUTE_ERROR), 3) +
+    var exact = (fitCriteria.aic === 0 && fitCriteria.bic === 0) || negligible(rmse, level), mean = 0, spread = 0;
+    for (i = 0; i < n; i++) mean += values[i] / n;
+    for (i = 0; i < n && !spread; i++) spread = !negligible(values[i] - mean, level);
+    out("  fit over the data: MAE " + num(series.Statistic(QD_MEAN_ABSOLUTE_ERROR), 3, level) +
         (zeros == n ? ", MAPE not defined (every value is zero)"
-         : ", MAPE " + num(100 * series.Statistic(QD_MEAN_ABSOLUTE_PERCENTAGE_ERROR), 2) + "%" +
+         : ", MAPE " + num(100 * series.Statistic(QD_MEAN_ABSOLUTE_PERCENTAGE_ERROR), 2, 100) + "%" +
            (zeros > 0 ? " (over the " + (n - zeros) + " values that are not zero)" : "")) +
-        ", RMSE " + num(series.Statistic(QD_ROOT_MEAN_SQUARE_ERROR), 3) +
-        ", R-squared " + num(series.Statistic(QD_R_SQUARE), 4));
-    var criteria = checks(series, n);
+        ", RMSE " + num(rmse, 3, level) +
+        ", R-squared " + num(rSquare, 4, 1) + (exact ? " (an exact fit)"
+            : rSquare == 0 && spread ? " (the engine floors it at 0: the fit is worse than the mean of the data)" : ""));
+    var criteria = checks(series, n, exact, fitCriteria);
     for (i = 0; i < criteria.length; i++) out("  " + criteria[i]);
 
     series.CalculateConfidenceInterval(n - 1, n, 0.95);
@@ -1009,11 +1315,14 @@ function reportSeries(out, series, data, periods, season, how) {
     for (i = n; i < series.NumObservations; i++) {
         o = series.Observation(i);
         var f = o.Statistic(QD_FORECAST), w = o.Statistic(QD_CONFIDENCE_INTERVAL);
-        rows.push([labelAfter(data.labels, data.calendar, i - n + 1), num(f, 1), "[" + num(f - w, 1) + ",",
-                   num(f + w, 1) + "]"]);
+        rows.push([labelAfter(data.labels, data.calendar, i - n + 1), num(f, 1, level), "[" + num(f - w, 1, level) + ",",
+                   num(f + w, 1, level) + "]"]);
     }
     var lines = tableLines(rows, "lrrr", "    ");
     for (i = 0; i < lines.length; i++) out(lines[i]);
+    if (periods > n)
+        out("  Caution: " + periods + " forecasts from " + n + " values: the method has seen fewer periods than it " +
+            "forecasts, and the forecasts far beyond the data rest on very little (the interval does not show it).");
     var negative = 0, firstNegative = -1;
     for (i = n; i < series.NumObservations; i++)
         if (series.Observation(i).Statistic(QD_FORECAST) < 0) {
@@ -1063,17 +1372,17 @@ function fittedParameters(series) {
 }
 
 // The fit criteria and the Ljung-Box check of the residuals.
-function checks(series, n) {
+function checks(series, n, exact, criteria) {
     var parts = [];
-    try {
-        series.CalculateAIC(n - 1, n, QD_COMPUTE);
-        series.CalculateBIC(n - 1, n, QD_COMPUTE);
-        parts.push("AIC " + num(series.Statistic(QD_AIC), 2) + ", BIC " + num(series.Statistic(QD_BIC), 2) +
+    if (criteria.error !== undefined)
+        parts.push("AIC and BIC not computed: " + criteria.error);
+    else if (exact)
+        parts.push("AIC and BIC not defined: an exact fit (the errors of the fit are zero within the rounding of " +
+                   "the data, and the logarithm of their sum of squares has no finite value)");
+    else
+        parts.push("AIC " + num(criteria.aic, 2) + ", BIC " + num(criteria.bic, 2) +
                    " (the engine's scale, from the squared errors of the fit: n (ln 2 pi + 1 + ln(SSE / n)) + 2k, " +
                    "BIC with k ln n; compare them between methods on these data only)");
-    } catch (err) {
-        parts.push("AIC and BIC not computed: " + engineReason(err));
-    }
     // Residuals from the first fitted value on.
     var first = 0;
     while (first < n && series.Observation(first).NumStatistics(QD_FORECAST) == 0) first++;
@@ -1176,7 +1485,7 @@ function holdOutCheck(out, data, season, loadSeries) {
             (held + 8) + " observations, the series has " + n + ".");
         return;
     }
-    var base = n - held, seasonal = season > 1;
+    var base = n - held, seasonal = season > 1, level = largestMagnitude(values);
     var positive = allPositive(values, base), sparse = intermittent(values, base);
     var methods = [
         {name: "selection, recommended settings (" + recommendedCall(held, season) + ")",
@@ -1241,8 +1550,8 @@ function holdOutCheck(out, data, season, loadSeries) {
     var rows = [["", "method", "sMAPE", "MAPE"]], t, r;
     for (t = 0; t < table.length; t++) {
         r = table[t];
-        rows.push(r.reason ? ["", r.name, "", ""] : ["(" + r.column + ")", r.name, num(r.smape, 2),
-                                                      isFinite(r.mape) ? num(r.mape, 2) : "-"]);
+        rows.push(r.reason ? ["", r.name, "", ""] : ["(" + r.column + ")", r.name, num(r.smape, 2, 100),
+                                                      isFinite(r.mape) ? num(r.mape, 2, 100) : "-"]);
     }
     var lines = tableLines(rows, "llrr", "  ");
     var nameEnd = 2 + String(rows[0][0]).length;
@@ -1259,8 +1568,8 @@ function holdOutCheck(out, data, season, loadSeries) {
     rows = [["period", "actual"]];
     for (var c = 0; c < applicable.length; c++) rows[0].push("(" + applicable[c].column + ")");
     for (var row = 0; row < held; row++) {
-        var cells = [shown(labels[base + row], 200), num(values[base + row], 1)];
-        for (c = 0; c < applicable.length; c++) cells.push(num(applicable[c].forecasts[row], 1));
+        var cells = [shown(labels[base + row], 200), num(values[base + row], 1, level)];
+        for (c = 0; c < applicable.length; c++) cells.push(num(applicable[c].forecasts[row], 1, level));
         rows.push(cells);
     }
     var align = "l";
@@ -1274,18 +1583,20 @@ function holdOutCheck(out, data, season, loadSeries) {
 
 // ---- the job -----------------------------------------------------------
 
-// Runs the job on the arguments (an array of texts), printing through out;
+// Runs the job on the arguments (an array of texts), printing the report
+// through out and a refusal or an error through err (out when not given);
 // returns the exit status.
-function forecastMain(argv, out) {
+function forecastMain(argv, out, err) {
+    err = err || out;
     try {
         return runJob(argv, out);
     } catch (e) {
         if (e instanceof Refusal) {
             var lines = String(e.text).split("\n");
-            for (var i = 0; i < lines.length; i++) out(lines[i]);
+            for (var i = 0; i < lines.length; i++) err(lines[i]);
             return e.status;
         }
-        out("error: " + engineReason(e));
+        err("error: " + engineReason(e));
         return 1;
     }
 }
@@ -1331,6 +1642,10 @@ function runJob(argv, out) {
 
     out("Series \"" + shown(data.names[0], 200) + "\"" + (data.names.length > 1 ? " and " + (data.names.length - 1) + " more" : "") +
         ": " + n + " observations, " + shown(data.labels[0], 200) + " to " + shown(data.labels[n - 1], 200));
+    if (data.unreadDates && seasonGiven == 0)
+        out("  The labels look like " + data.unreadDates + ": no season is taken from them, and the forecasts are " +
+            "labelled +1, +2, ... Give the season as the SEASON argument (the third: 12 for monthly data, 4 " +
+            "quarterly, 24 hourly with a daily cycle, 1 none), or write the labels as 1949-01, 1949-Q1 or 1949-01-31.");
     if (data.calendar != null && data.calendar.reversed)
         out("  The file is newest first (lines " + data.lines[n - 1] + " to " + data.lines[0] +
             "): its lines are taken in reverse order, oldest first.");
@@ -1396,12 +1711,12 @@ function runJob(argv, out) {
             if (failures[c]) notes.push("  (*) " + data.names[c] + ": the selection does not apply (" +
                                         failures[c].reason + "); exponential smoothing instead.");
             s.CalculateMeanAbsolutePercentageError(n - 1, n);
-            var allZero = true;
-            for (i = 0; i < n && allZero; i++) allZero = Math.abs(data.columns[c][i]) <= 1e-12;
+            var allZero = zeroCount(data.columns[c]) == n, columnLevel = largestMagnitude(data.columns[c]);
             rows.push([shown(data.names[c], 200), chosen,
-                       allZero ? "-" : num(100 * s.Statistic(QD_MEAN_ABSOLUTE_PERCENTAGE_ERROR), 2) + "%",
-                       labelAfter(data.labels, data.calendar, 1) + " " + num(s.Value(n), 1),
-                       labelAfter(data.labels, data.calendar, periods) + " " + num(s.Value(n + periods - 1), 1)]);
+                       allZero ? "-" : num(100 * s.Statistic(QD_MEAN_ABSOLUTE_PERCENTAGE_ERROR), 2, 100) + "%",
+                       labelAfter(data.labels, data.calendar, 1) + " " + num(s.Value(n), 1, columnLevel),
+                       labelAfter(data.labels, data.calendar, periods) + " " +
+                       num(s.Value(n + periods - 1), 1, columnLevel)]);
         }
         var lines = tableLines(rows, "llrrr", "  ").concat(notes);
         for (i = 0; i < lines.length; i++) out(lines[i]);
@@ -1414,11 +1729,41 @@ function runJob(argv, out) {
 if (typeof FORECAST_JS_AS_LIBRARY == "undefined") {
     var argv = [];
     for (var a = 0; a < WScript.Arguments.length; a++) argv.push(WScript.Arguments(a));
+    var environment = null, echo = function (text) { WScript.Echo(text); };
     try {
-        var usage = new ActiveXObject("WScript.Shell").Environment("PROCESS")("QD_MAIN_JOB_USAGE");
+        environment = new ActiveXObject("WScript.Shell").Environment("PROCESS");
+        var usage = environment("QD_MAIN_JOB_USAGE");
         if (usage) USAGE = usage;
     } catch (err) {
         // The client's own usage line.
     }
-    WScript.Quit(forecastMain(argv, function (text) { WScript.Echo(text); }));
+    // Under the main job the report and the refusals go to files that it
+    // names (UTF-16, LF line ends), which it passes on as standard output
+    // and standard error in UTF-8; run by hand, to the console.
+    var reportStream = outputFile(environment, "QD_MAIN_JOB_REPORT"), errorStream = outputFile(environment, "QD_MAIN_JOB_ERRORS");
+    var status = forecastMain(argv, reportStream ? function (text) { reportStream.Write(text + "\n"); } : echo,
+                              errorStream ? function (text) { errorStream.Write(text + "\n"); } : standardError());
+    if (reportStream) reportStream.Close();
+    if (errorStream) errorStream.Close();
+    WScript.Quit(status);
+}
+
+// A text file named by an environment variable, opened for writing in
+// UTF-16; null when the variable is not set.
+function outputFile(environment, name) {
+    var path = environment ? environment(name) : "";
+    if (!path) return null;
+    return new ActiveXObject("Scripting.FileSystemObject").OpenTextFile(path, 2, true, -1);
+}
+
+// The script host's standard error where it has one (Wine's has not: the
+// console then).
+function standardError() {
+    try {
+        var stream = WScript.StdErr;
+        stream.Write("");
+        return function (text) { stream.WriteLine(text); };
+    } catch (err) {
+        return function (text) { WScript.Echo(text); };
+    }
 }

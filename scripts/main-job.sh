@@ -78,5 +78,24 @@ case $(locale charmap 2>/dev/null) in
   UTF-8) ;;
   *) export LC_ALL=C.UTF-8 ;;
 esac
-# The client's refusals of PERIODS and SEASON show this command's usage.
-QD_MAIN_JOB_USAGE=$usage "$run" cscript //nologo "Z:$root/examples/forecast.js" "Z:$data" "$@"
+# The client writes its report and its refusals into files of the job
+# (UTF-16, with LF line ends), which go to standard output and standard
+# error in UTF-8: cscript's own output would be the console's, in its DOS
+# code page with CRLF line ends, and on a terminal with the console's
+# escape sequences. cscript's console output (a script error) goes to
+# standard error.
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+status=0
+QD_MAIN_JOB_USAGE=$usage QD_MAIN_JOB_REPORT="Z:$work/report.txt" QD_MAIN_JOB_ERRORS="Z:$work/errors.txt" \
+  "$run" cscript //nologo "Z:$root/examples/forecast.js" "Z:$data" "$@" </dev/null >"$work/console.txt" 2>&1 ||
+  status=$?
+utf8() { [ -s "$1" ] && iconv -f UTF-16 -t UTF-8 "$1" || true; }
+utf8 "$work/report.txt"
+# An uncaught script error ends Wine's cscript with status 0.
+if [ "$status" -eq 0 ] && [ ! -s "$work/report.txt" ]; then
+  echo "main job: the client ended without a report." >"$work/missing.txt"
+  status=1
+fi
+{ utf8 "$work/errors.txt"; tr -d '\r' <"$work/console.txt"; cat "$work/missing.txt" 2>/dev/null || true; } >&2
+exit "$status"

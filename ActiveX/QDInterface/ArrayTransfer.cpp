@@ -615,17 +615,6 @@ void prepareSeries(Series& s, std::uint32_t n, const Site& site)
         s.reserve(static_cast<std::int32_t>(total));
 }
 
-// Takes back the observations appended beyond the first `count`: an append
-// that fails part way (a description that cannot be copied, a series that
-// cannot grow) leaves the series as it was.
-void takeBackObservations(Series& s, std::int32_t count) noexcept
-{
-    try {
-        while (s.numObservations() > count) s.removeObservationAt(s.numObservations() - 1);
-    } catch (...) {
-    }
-}
-
 } // namespace
 
 void addObservations(Series& s, const VARIANT& values, const VARIANT& descriptions, const VARIANT& originTypes,
@@ -638,7 +627,9 @@ void addObservations(Series& s, const VARIANT& values, const VARIANT& descriptio
         for (std::uint32_t i = 0; i < batch.n; ++i)
             s.addObservation(batch.values[i], batch.originAt(i), batch.textAt(i));
     } catch (...) {
-        takeBackObservations(s, before);
+        // An append that fails part way (a description that cannot be copied,
+        // a series that cannot grow) leaves the series as it was.
+        s.takeBackObservations(before);
         throw;
     }
 }
@@ -684,7 +675,7 @@ void addObservations(Matrix& m, std::int32_t seriesNumber, const VARIANT& values
         }
     } catch (...) {
         for (std::size_t k = 0; k < counts.size(); ++k)
-            takeBackObservations(m.series(seriesNumber + static_cast<std::int32_t>(k)), counts[k]);
+            m.series(seriesNumber + static_cast<std::int32_t>(k)).takeBackObservations(counts[k]);
         takeBackSeries(m, before);
         throw;
     }

@@ -78,8 +78,10 @@ std::int32_t originTypeOf(double given);
 // variable. A variable may hold its array of Variant cells or of the element
 // type, by value or by reference. `outOnly` marks an [out] parameter, whose
 // content is never read beyond recognising a typed reference or a reference
-// to a variable; an array of another shape in that variable is replaced,
-// not refused, unless it is locked (then the family's code). `live` marks an
+// to a variable; an array of another shape that variable holds by value is
+// replaced, not refused, unless it cannot be destroyed (its owner keeps it:
+// fixed size, static, automatic or embedded; or it is locked), which is
+// refused with the family's code. `live` marks an
 // [out] target that is itself a caller's variable (a late-bound call hands
 // the method the script's variable, or the platform's copy of a value): its
 // content is then read like a variable's and released when replaced.

@@ -3,8 +3,10 @@
 // with error information, and the conversion of texts at the boundary.
 //
 // A method body runs inside runFrame: an MVRBaseException is reported with
-// its own code, file and line; std::bad_alloc as code 3; anything else as
-// code 999 with the class's own source path and the frame's line. No C++
+// its own code, file and line; std::bad_alloc as code 3, and so
+// std::length_error, a block larger than the process can describe (a
+// standard container's size beyond its max_size); anything else as code 999
+// with the class's own source path and the frame's line. No C++
 // exception ever leaves a method. A failed method takes the emergency
 // reserve again if an allocation failure released it. The whole member runs
 // in the known floating-point environment (ComLayer/FloatingPointGuard.h).
@@ -24,6 +26,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <new>
+#include <stdexcept>
 #include <type_traits>
 
 // The HRESULT of every failure reported through error information.
@@ -132,6 +135,8 @@ HRESULT runFrame(const ClassIdentity& identity, std::int32_t line, Body&& body) 
     } catch (const qd::MVRBaseException& e) {
         hr = reportException(identity, e);
     } catch (const std::bad_alloc&) {
+        hr = reportClassFailure(identity, line, qd::ErrorCode::OutOfMemory);
+    } catch (const std::length_error&) {
         hr = reportClassFailure(identity, line, qd::ErrorCode::OutOfMemory);
     } catch (...) {
         hr = reportClassFailure(identity, line, qd::ErrorCode::Unexpected);

@@ -10,6 +10,7 @@
 #include "SeriesCompute/ObservationComputeLog.h"
 
 #include <memory>
+#include <stdexcept>
 
 using namespace qd;
 
@@ -161,6 +162,8 @@ void ObservationX::apply(ObservationOp& op)
     } catch (const MVRBaseException&) {
         throw;
     } catch (const std::bad_alloc&) {
+        throw;
+    } catch (const std::length_error&) {
         throw;
     } catch (...) {
         // Any other failure of the computation is reported with this

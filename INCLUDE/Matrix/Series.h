@@ -123,6 +123,10 @@ public:
         setDirty(true, true);
     }
     void removeTrailingZeros();
+    // Removes the observations beyond the first `count` (what a step that
+    // failed part way appended); never throws. Removing the last
+    // observation moves nothing and allocates nothing.
+    void takeBackObservations(std::int32_t count) noexcept;
 
     // ---- stored fitted parameters (absent quantities leave outputs as they are) ----
     std::int32_t storedAlpha(double& alpha) const;
@@ -185,6 +189,11 @@ public:
     std::int32_t userSetting1;
     std::int32_t userSetting2;
     double eventOffset;
+    // The number of observations the series had when an event-index
+    // creation last measured it (-1: never): the observations before it
+    // are its history, those from it on the forecast periods the
+    // application puts the indexes into.
+    std::int32_t eventHistoryEnd;
 
 private:
     friend class MatrixSnapshot;

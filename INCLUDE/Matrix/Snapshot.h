@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <new>
+#include <stdexcept>
 #include <vector>
 
 #include "Foundation/FdCString.h"
@@ -73,8 +74,8 @@ struct SnapshotOf<Series> {
 };
 
 // Runs body, which may change the matrix or series. When it runs out of
-// memory (std::bad_alloc, or code 3 as the automation server's allocation
-// handler raises it), the target is put back as it was; the exception goes
+// memory (std::bad_alloc or std::length_error, or code 3 as the automation
+// server's allocation handler raises it), the target is put back as it was; the exception goes
 // on either way. Any other failure keeps what the work did up to it: the
 // appliers' own rule that the series before a failing one keep their
 // results.
@@ -85,6 +86,10 @@ auto allOrNothing(Target& target, Body&& body) -> decltype(body())
     try {
         return body();
     } catch (const std::bad_alloc&) {
+        saved.restore();
+        throw;
+    } catch (const std::length_error&) {
+        // A block larger than the process can describe: out of memory too.
         saved.restore();
         throw;
     } catch (const MVRBaseException& e) {

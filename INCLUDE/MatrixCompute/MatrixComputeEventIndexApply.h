@@ -1,8 +1,9 @@
 // MatrixComputeEventIndexApply: puts the stored event indexes back: the
 // forecasts of every forecast series are multiplied by the index in force
 // (kept per observation in the history, by event number in the forecast
-// periods) and the history gets its measured values back. Every series is
-// checked for its indexes before any changes.
+// periods) and the history gets its measured values back. History that no
+// creation measured is left as it is. Every series is checked for its
+// indexes before any changes.
 #ifndef QD_MATRIXCOMPUTE_MATRIXCOMPUTEEVENTINDEXAPPLY_H
 #define QD_MATRIXCOMPUTE_MATRIXCOMPUTEEVENTINDEXAPPLY_H
 

@@ -88,8 +88,12 @@ private:
     void validate(Matrix& matrix);
     void fitDegrees(Matrix& matrix, PolynomialTermSet& termSet);
     // One multiple regression over the matrix; false on MVRBaseException
-    // unless `rethrow`. With exact, whether its fit was exact.
-    bool runRegression(Matrix& matrix, bool rethrow = false, bool* exact = nullptr);
+    // unless `rethrow`.
+    // With sse given it receives the regression's sum of squared residuals
+    // (formed from the deviations of the dependent values, not from the
+    // stored fitted values at their level).
+    // With exact, whether the regression judged its fit exact.
+    bool runRegression(Matrix& matrix, bool rethrow = false, double* sse = nullptr, bool* exact = nullptr);
 };
 
 }  // namespace qd

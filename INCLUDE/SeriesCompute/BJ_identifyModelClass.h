@@ -37,6 +37,10 @@ public:
     std::int32_t modelClass;  // 1 non-seasonal, 3 seasonal and non-seasonal
 
 private:
+    // The largest magnitude of the series before any difference: the
+    // rounding its differences carry is judged against it.
+    double dataLevel = 0.0;
+
     void seasonalLength();
     void differencingOrders();
     void searchBothOrders();

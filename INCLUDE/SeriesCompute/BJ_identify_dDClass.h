@@ -24,9 +24,18 @@ public:
     static void difference(Series& series, std::int32_t lag, std::int32_t minimumLength);
     void difference(Series& series, std::int32_t lag) const { difference(series, lag, numLagValues); }
 
-    // The stationarity test of a series differenced d times at lag 1 (and
-    // some times at lag S); sets acfBoundary to 1.96 / sqrt(its length).
-    bool isStationary(Series& series, std::int32_t d);
+    // The stationarity test of a series differenced d times at lag 1 and
+    // differences - d times at lag S; sets acfBoundary to 1.96 / sqrt(its
+    // length). Differences that vary only by the rounding of the data they
+    // were taken from (largest magnitude dataLevel) are constant, and so
+    // stationary.
+    bool isStationary(Series& series, std::int32_t d, std::int32_t differences);
+
+    // Whether a series differenced `differences` times (at any lags) from
+    // data of largest magnitude level varies only by the rounding of those
+    // data (differencesAreRounding); never for undifferenced data, whose
+    // values are data however little they differ.
+    static bool differencedIsConstant(Series& series, std::int32_t differences, double level);
 
     // The readings of an autocorrelation series v (position k is lag k + 1)
     // with bound b and lag count N.
@@ -47,6 +56,8 @@ public:
     std::int32_t numLagValues;
     std::int32_t S;
     double acfBoundary;
+    // The largest magnitude of the data before any difference.
+    double dataLevel = 0.0;
 };
 
 }  // namespace qd

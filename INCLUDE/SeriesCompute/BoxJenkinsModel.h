@@ -56,8 +56,12 @@ public:
 
     // Estimates the coefficients (and mu with a constant) on the first
     // numHistoricalValues values of the series by cyclic coordinate search:
-    // at most 21 passes, stopping when the sum of squared one-step errors
-    // changes by at most 0.01 between passes.
+    // passes over each coordinate's whole interval (to 0.005, the mean's
+    // 1e-4 of the values' range) until one after the first changes the sum
+    // of squares by at most 1e-3 of it, then passes near the current point
+    // until a pass moves no coordinate by more than its fine tolerance (the
+    // coefficients' 1e-6, the mean's 1e-8 of the values' range); at most 21
+    // passes each. No step raises the sum of squares.
     void fit(Series& series);
     // Sum of squared one-step errors over the fitted values with the
     // coefficient under the search cursor set to x; the model is unchanged.

@@ -5,7 +5,9 @@
 // interval keeping the strictly lowest result (minimizeOverInterval). The
 // evaluation count is bounded by fixed iteration caps: at most 14 evaluations
 // for bracketMinimum, 13 for goldenSectionSearch, 27 for minimizeFromBracket
-// and 81 for minimizeOverInterval.
+// and 81 for minimizeOverInterval. The searches to a tolerance in the
+// parameter's own unit (minimizeFromBracketToWidth, minimizeNear) stop at
+// their tolerance, within a cap of a few hundred evaluations.
 //
 // The routines keep no state, allocate nothing and throw nothing of their
 // own; whatever the objective throws passes through. Callers pass low < high.
@@ -36,9 +38,33 @@ double bracketMinimum(ObjectiveFunction& objective, double a, double b, double& 
 
 // Golden-section search on the bracket ax < bx < cx with a relative
 // tolerance and at most 11 narrowing steps; returns the value at the better
-// inner point (the second on a tie), written to x.
+// inner point (the second on a tie), written to x. The tolerance is a
+// fraction of the inner points' magnitude: it suits a parameter whose
+// interval is [0, 1], not one in the unit of the data.
 double goldenSectionSearch(ObjectiveFunction& objective, double ax, double bx, double cx,
                            double tolerance, double& x);
+
+// The searches for a parameter in any unit, to a tolerance in the
+// parameter's own unit: the minimum is narrowed to a bracket no wider than
+// twice the tolerance around the best point found (not a fixed number of
+// steps), by parabolic steps through the bracket and its best point, with a
+// golden-section step whenever two steps did not halve the bracket. A
+// bracket that cannot narrow further (its ends next to each other, or
+// infinite or NaN values) stops it; so does a cap of 200 evaluations.
+//
+// minimizeFromBracketToWidth: bracketMinimum on [low, high]; unless the
+// bracketed point is an end of the interval, the search above inside
+// (low, point, high). Returns the value at the chosen point, written to x.
+double minimizeFromBracketToWidth(ObjectiveFunction& objective, double low, double high, double tolerance,
+                                  double& x);
+// A search that starts from a point x0 inside [low, high] whose value f0 is
+// known: the bracket [x0 - step, x0 + step] (within [low, high]), moved
+// downhill by growing steps while the far end keeps falling, then narrowed
+// as above. When the values keep falling up to low or high, the search of
+// the whole interval (minimizeFromBracketToWidth) is run as well. The result
+// is never above f0: the best point seen, x0 itself when nothing was lower.
+double minimizeNear(ObjectiveFunction& objective, double x0, double f0, double step, double low, double high,
+                    double tolerance, double& x);
 
 } // namespace qd
 

@@ -94,6 +94,21 @@ bool crossProductIsSingular(double reciprocalCondition);
 // 0 when a pivot is zero or an element is not finite.
 double reciprocalCondition(const double* a, std::int32_t n);
 
+// ---- differenced data -------------------------------------------------------
+
+// Whether count values, each a difference (of any order) of data whose
+// largest magnitude is level, vary only by the rounding those data carry.
+// Each datum is off from the number it stands for by a few units in its
+// last place, and a difference operator whose coefficients' magnitudes sum
+// to weight (2 for one lag difference, 2^k for k of them) carries up to
+// weight times that into a difference: the differences are constant when
+// their spread (largest less smallest) is at most kExactFitUlps eps level
+// weight. The differences of a decimal straight line (0.5, 0.7, 0.9, ...)
+// are constant by this rule; differences that vary by more, however little
+// against the level (timestamps that jitter by a millisecond), are data.
+// Equal values are constant; a value or a level that is not finite is not.
+bool differencesAreRounding(const double* values, std::int32_t count, double level, double weight);
+
 }  // namespace qd
 
 #endif

@@ -50,6 +50,12 @@ public:
     std::int32_t S;
     bool ForceThrough;
     std::int32_t Transform;
+    // Set by a method that chose the log transform itself (the selection's
+    // choice, made on the values it saw then and kept while later values
+    // are rolled in), not at a client's request: a window with a value at
+    // or below zero is then forecast untransformed (QD_LAMDA 1.0), as the
+    // automatic transform does, instead of refusing with 3075.
+    bool logOnlyWhenPositive = false;
 
 private:
     // Refuses given orders that a window of W values (seasonal length

@@ -53,10 +53,12 @@ public:
     // Builds the base forecasting method for the series and runs it.
     void createForecastMethod(Series& series, std::int32_t observationNumber, std::int32_t numPeriods);
 
-    // The most simulations of one computation: the sums of more, at 8 bytes
-    // each, would not fit the largest block a 32-bit size can describe.
-    // Larger counts are refused (code 3) on every architecture alike.
-    static constexpr std::int32_t kMaxSimulations = static_cast<std::int32_t>((0xFFFFFFFFull - 64u) / 8u);
+    // The most simulations of one computation: the most sums of 8 bytes
+    // that one array of a 32-bit process can hold (its sizes are signed
+    // 32-bit numbers of bytes). Larger counts are refused (code 3) before
+    // the first simulation, on every architecture alike; a count up to it
+    // that the process cannot find room for is code 3 as well.
+    static constexpr std::int32_t kMaxSimulations = static_cast<std::int32_t>(0x7FFFFFFFu / 8u);
 
     // Repeatable runs (tests): the generator's state.
     void setRandomState(std::uint32_t state) { randomState_ = state; }

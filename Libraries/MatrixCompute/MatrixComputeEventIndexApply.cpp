@@ -1,5 +1,6 @@
 #include "MatrixCompute/MatrixComputeEventIndexApply.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -50,10 +51,24 @@ void MatrixComputeEventIndexApply::compute(Matrix& matrix)
         Series& s = matrix.series(j);
         storedIndexes(s, K, index);
         const double offset = s.eventOffset;
+        // History that no creation measured: the observations before the
+        // first one a creation measured (before the end of the series as it
+        // was measured, when none of them was). It has no index in force
+        // and no measured value to restore, and stays as the client left
+        // it; the periods after the measured history are the forecast
+        // periods.
+        std::int32_t unmeasured = std::min(s.eventHistoryEnd, s.numObservations());
+        for (std::int32_t i = 0; i < unmeasured; ++i) {
+            double held = 0.0;
+            if (s.observation(i).storedResults.lookup(QD_EVENT_INDEX_OBSERVATION, held) == QD_QUANTITY_FOUND)
+                unmeasured = i;
+        }
         for (std::int32_t i = observationNumber; i < s.numObservations(); ++i) {
             Observation& o = s.observation(i);
             double factor = 0.0;
             const bool history = o.storedResults.lookup(QD_EVENT_INDEX_OBSERVATION, factor) == QD_QUANTITY_FOUND;
+            if (!history && i < unmeasured)
+                continue;
             if (!history)
                 factor = index[static_cast<std::size_t>(flags[static_cast<std::size_t>(i)])];
             double kept = o.value;

@@ -117,6 +117,7 @@ void MatrixComputeEventIndexCreate::compute(Matrix& matrix)
             s.storedResults.storeMultiple(QD_INITIAL_SEASONAL_INDEX, k, normalised[static_cast<std::size_t>(k)]);
         }
         s.seasonalLength = K + 1;
+        s.eventHistoryEnd = s.numObservations();
         s.setDirty(true, true);
     }
     matrix.seasonalLength = K + 1;

@@ -43,6 +43,11 @@ const int kDependentBand = 200;
 // hence 2^-15 there).
 const double kPlainCoefficientLoss = 0x1p-30;
 const double kPlainFittedLoss = 0x1p-15;
+// With the constant term: the loss that the level of the dependent values
+// brings into the plain solution's t statistics, about eps times the level
+// over the residual standard deviation, may reach 2^-36 (1.5e-11); beyond
+// it the centred columns fit the values less their level.
+const double kPlainLevelLoss = 0x1p-36;
 }  // namespace
 
 void forecastIndependentSeries(Series& series, std::int32_t start, std::int32_t numPeriods,
@@ -127,10 +132,14 @@ bool solvePlainNormalEquations(const DoubleMatrix& X, const DoubleMatrix& y, Dou
 // where the terms cancel: regressors with a large offset, such as calendar
 // years). That error lies in the span of the columns, so it adds its square
 // to the residual sum of squares: the residual standard deviation s keeps
-// its digits while the fitted values' error stays well below s. Where
-// either loss is larger (or s is 0, an exact fit, which any error spoils)
-// the centred and scaled columns give the fit.
-bool plainFitIsAccurate(double rcond, double reach, double sse, double df)
+// its digits while the fitted values' error stays well below s. With the
+// constant term the plain products X'y carry the level of the dependent
+// values (level: the magnitude of their mean, 0 without the constant):
+// adding c to them moves the coefficients by about eps c / s in units of
+// their standard errors, so the plain form is kept only while eps level / s
+// is negligible. Where any loss is larger (or s is 0, an exact fit, which
+// any error spoils) the centred and scaled columns give the fit.
+bool plainFitIsAccurate(double rcond, double reach, double sse, double df, double level)
 {
     constexpr double eps = std::numeric_limits<double>::epsilon();
     if (!(rcond > 0.0) || !(eps <= kPlainCoefficientLoss * rcond))
@@ -138,7 +147,7 @@ bool plainFitIsAccurate(double rcond, double reach, double sse, double df)
     if (!(df > 0.0))
         return true;
     const double s = std::sqrt(sse / df);
-    return eps * reach <= kPlainFittedLoss * s * rcond;
+    return eps * reach <= kPlainFittedLoss * s * rcond && eps * level <= kPlainLevelLoss * s;
 }
 
 // ---- the normal equations of the centred and scaled columns --------------
@@ -167,6 +176,21 @@ struct ScaledColumns {
     double reciprocalCondition = 0.0;  // of Z'Z (1-norm estimate)
 };
 
+// The mean of count values value(r), corrected by the mean of their first
+// deviations from it (what the rounded sum misses).
+template <class Value>
+double correctedMean(Value value, std::int32_t count)
+{
+    double sum = 0.0;
+    for (std::int32_t r = 0; r < count; ++r)
+        sum += value(r);
+    const double m = sum / count;
+    double correction = 0.0;
+    for (std::int32_t r = 0; r < count; ++r)
+        correction += value(r) - m;
+    return m + correction / count;
+}
+
 // The scaled value of x in column j.
 inline double scaledValue(const ScaledColumns& s, std::int32_t j, double x)
 {
@@ -185,17 +209,8 @@ ScaledColumns scaleColumns(At at, std::int32_t n, std::int32_t p, bool constant)
     s.mean.assign(static_cast<std::size_t>(p), 0.0);
     s.exponent.assign(static_cast<std::size_t>(p), 0);
     for (std::int32_t j = 0; j < p; ++j) {
-        if (constant && j > 0) {
-            // The mean, corrected by the mean of the first deviations.
-            double sum = 0.0;
-            for (std::int32_t r = 0; r < n; ++r)
-                sum += at(r, j);
-            double m = sum / n;
-            double correction = 0.0;
-            for (std::int32_t r = 0; r < n; ++r)
-                correction += at(r, j) - m;
-            s.mean[j] = m + correction / n;
-        }
+        if (constant && j > 0)
+            s.mean[j] = correctedMean([&](std::int32_t r) { return at(r, j); }, n);
         double largest = 0.0;
         for (std::int32_t r = 0; r < n; ++r)
             largest = std::fmax(largest, std::fabs(at(r, j) - s.mean[j]));
@@ -246,11 +261,20 @@ ScaledColumns scaleColumns(At at, std::int32_t n, std::int32_t p, bool constant)
 // of two, b_i = 2^-e_i (U c)_i and V_ij = 2^-(e_i + e_j) (U (Z'Z)^-1 U')_ij,
 // so that no power of two is formed on its own (a column of very large or
 // very small values would make it overflow).
+//
+// With the constant the z columns fit the dependent values less their
+// corrected mean, the level (as the other columns are centred on theirs):
+// c is the solution for y - level, and the level enters only where it
+// belongs, in the constant's coefficient (U c)_0 and in the fitted values,
+// so that no product of a column with the level (which can be many orders
+// above the deviations) costs the coefficients their digits.
 struct ScaledSolution {
     std::vector<double> c;
     std::vector<double> inverse;
-    std::vector<double> Uc;      // U c
+    std::vector<double> Uc;      // U c, the level included
     std::vector<double> UVU;     // U (Z'Z)^-1 U', column-major p x p
+    bool centred = false;        // with the constant: c fits y - level
+    double level = 0.0;
 };
 
 template <class YAt>
@@ -262,10 +286,13 @@ ScaledSolution solveScaled(const ScaledColumns& s, YAt yAt, bool constant)
     out.inverse = s.factors;
     std::vector<double> work(pz);
     determinantAndInverse(out.inverse.data(), p, p, s.pivots.data(), nullptr, work.data(), 1);
+    out.centred = constant;
+    if (constant)
+        out.level = correctedMean(yAt, s.n);
     std::vector<double> zty(pz, 0.0);
     for (std::int32_t j = 0; j < p; ++j)
         for (std::int32_t r = 0; r < s.n; ++r)
-            zty[j] += s.z[static_cast<std::size_t>(j) * s.n + r] * yAt(r);
+            zty[j] += s.z[static_cast<std::size_t>(j) * s.n + r] * (yAt(r) - out.level);
     out.c.assign(pz, 0.0);
     for (std::int32_t i = 0; i < p; ++i)
         for (std::int32_t j = 0; j < p; ++j)
@@ -281,6 +308,9 @@ ScaledSolution solveScaled(const ScaledColumns& s, YAt yAt, bool constant)
     for (std::int32_t i = 0; i < p; ++i)
         for (std::int32_t j = 0; j < p; ++j)
             out.Uc[i] += U(i, j) * out.c[j];
+    // The level's own coefficient in the constant's z column (2^-e_0).
+    if (constant)
+        out.Uc[0] = std::ldexp(out.level, s.exponent[0]) + out.Uc[0];
     std::vector<double> UV(pz * pz, 0.0);  // U (Z'Z)^-1
     for (std::int32_t i = 0; i < p; ++i)
         for (std::int32_t j = 0; j < p; ++j)
@@ -297,19 +327,20 @@ ScaledSolution solveScaled(const ScaledColumns& s, YAt yAt, bool constant)
     return out;
 }
 
-// The fitted value of row r of the design, from its z columns.
+// The fitted value of row r of the design, from its z columns (and the
+// level).
 double scaledFitted(const ScaledColumns& s, const ScaledSolution& sol, std::int32_t r)
 {
     double value = 0.0;
     for (std::int32_t j = 0; j < s.p; ++j)
         value += s.z[static_cast<std::size_t>(j) * s.n + r] * sol.c[j];
-    return value;
+    return sol.centred ? sol.level + value : value;
 }
 
 // The residual of row r, y its dependent value, from the z columns. With
-// the constant the level is taken off first (y minus the constant column's
-// part, both of the size of the level, differ exactly), so that the
-// residual keeps the digits of the deviations, not only those of the level.
+// the constant the level is taken off first (y less the level, then less
+// the constant column's part), so that the residual keeps the digits of
+// the deviations, not only those of the level.
 double scaledResidual(const ScaledColumns& s, const ScaledSolution& sol, std::int32_t r, double y, bool constant)
 {
     if (!constant)
@@ -317,7 +348,7 @@ double scaledResidual(const ScaledColumns& s, const ScaledSolution& sol, std::in
     double rest = 0.0;
     for (std::int32_t j = 1; j < s.p; ++j)
         rest += s.z[static_cast<std::size_t>(j) * s.n + r] * sol.c[j];
-    return (y - s.z[static_cast<std::size_t>(r)] * sol.c[0]) - rest;
+    return ((y - sol.level) - s.z[static_cast<std::size_t>(r)] * sol.c[0]) - rest;
 }
 
 // The model's value at the point x (x(j): the value of column j), from the
@@ -342,7 +373,7 @@ double scaledPrediction(const ScaledColumns& s, const ScaledSolution& sol, Xj x,
         }
         *q = sum;
     }
-    return value;
+    return sol.centred ? sol.level + value : value;
 }
 
 // solvePlainNormalEquations for the design of the regression line, the
@@ -353,20 +384,65 @@ double scaledPrediction(const ScaledColumns& s, const ScaledSolution& sol, Xj x,
 // determinant is taken as 0.0) and inverseFromLU inverts the factors.
 // V and the factors are column-major 2 x 2. False when the plain equations
 // fail their test; rcond is the reciprocal condition estimate of X'X.
-bool solveLineNormalEquations(const double* x, const double* y, std::int32_t n, double* V, double* b, double& rcond)
-{
-    // X'X(0, 1) = sum 1.0 * x and X'X(1, 0) = sum x * 1.0 are the same sum;
-    // X'X(0, 0) = sum 1.0 * 1.0 is n exactly.
+//
+// The sums of X'X and X'y, each from 0.0 over the rows in order: X'X(0, 1) =
+// sum 1.0 * x and X'X(1, 0) = sum x * 1.0 are the same sum, X'X(0, 0) = sum
+// 1.0 * 1.0 is n exactly.
+struct LineSums {
     double sx = 0.0;
     double sxx = 0.0;
     double sy = 0.0;
     double sxy = 0.0;
+    double largestX = 0.0;  // the largest |x| and |y|
+    double largestY = 0.0;
+};
+
+// The line's sums and largest magnitudes in one pass. (Kept out of line: the
+// caller holds these values across calls, which would otherwise keep the
+// running sums in memory through the loop; the larger of two magnitudes is
+// taken inline, what fmax gives for values that are not NaN.)
+__attribute__((noinline)) LineSums lineSums(const double* x, const double* y, std::int32_t n)
+{
+    double sx = 0.0;
+    double sxx = 0.0;
+    double sy = 0.0;
+    double sxy = 0.0;
+    double largestX = 0.0;
+    double largestY = 0.0;
     for (std::int32_t r = 0; r < n; ++r) {
         sx = sx + 1.0 * x[r];
         sxx = sxx + x[r] * x[r];
         sy = sy + 1.0 * y[r];
         sxy = sxy + x[r] * y[r];
+        const double mx = std::fabs(x[r]);
+        const double my = std::fabs(y[r]);
+        largestX = mx > largestX ? mx : largestX;
+        largestY = my > largestY ? my : largestY;
     }
+    return LineSums{sx, sxx, sy, sxy, largestX, largestY};
+}
+
+// The sum of the squared residuals of the line b[0] + b[1] x, the fitted
+// values as matrixProduct(X, b) forms them (out of line for the reason
+// lineSums is).
+__attribute__((noinline)) double lineResidualSquares(const double* x, const double* y, std::int32_t n,
+                                                     const double* b)
+{
+    double sse = 0.0;
+    for (std::int32_t r = 0; r < n; ++r) {
+        const double f = (0.0 + 1.0 * b[0]) + x[r] * b[1];
+        const double e = y[r] - f;
+        sse += e * e;
+    }
+    return sse;
+}
+
+bool solveLineNormalEquations(const LineSums& sums, std::int32_t n, double* V, double* b, double& rcond)
+{
+    const double sx = sums.sx;
+    const double sxx = sums.sxx;
+    const double sy = sums.sy;
+    const double sxy = sums.sxy;
     V[0] = static_cast<double>(n);
     V[1] = sx;
     V[2] = sx;
@@ -413,41 +489,69 @@ void regressionLineCoefficients(const double* x, const double* y, std::int32_t n
     if (n < 2)
         qdThrow(QD_SOURCE_PATH, 414, ErrorCode::NotEnoughObservationsForRegression);
     runGuardingMatrixAlgebra(QD_SOURCE_PATH, kMatrixAlgebraLine, [&] {
-        // The steps of run() that lead to the coefficients, in its order.
-        for (std::int32_t r = 0; r < n; ++r)
-            if (!std::isfinite(x[r]) || !std::isfinite(y[r]))
-                qdThrow(QD_SOURCE_PATH, 405, ErrorCode::DividedByZero);
-        const std::int32_t ey = dependentExponent(y, n);
-        std::vector<double> yw(y, y + n);
-        if (ey != 0)
-            for (double& v : yw)
+        // The steps of run() that lead to the coefficients, in its order,
+        // with the passes over the values merged: one pass forms the sums of
+        // the normal equations on the values as they are and the largest
+        // magnitudes of x and y.
+        LineSums sums = lineSums(x, y, n);
+        const double largestX = sums.largestX;
+        // A value that is not finite makes a sum so; only then is each
+        // value looked at (finite values whose sums overflow are fitted).
+        if (!std::isfinite(sums.sx) || !std::isfinite(sums.sxx) || !std::isfinite(sums.sy) ||
+            !std::isfinite(sums.sxy))
+            for (std::int32_t r = 0; r < n; ++r)
+                if (!std::isfinite(x[r]) || !std::isfinite(y[r]))
+                    qdThrow(QD_SOURCE_PATH, 405, ErrorCode::DividedByZero);
+        // The dependent values as the regression uses them: scaled only
+        // outside the plain band, so ordinary data are read in place (and
+        // only the sums with y are formed again for scaled ones).
+        const std::int32_t ey = outOfBandExponent(sums.largestY, kDependentBand);
+        std::vector<double> scaledY;
+        const double* yw = y;
+        if (ey != 0) {
+            scaledY.assign(y, y + n);
+            for (double& v : scaledY)
                 v = std::ldexp(v, -ey);
-        auto at = [x](std::int32_t r, std::int32_t j) { return j == 0 ? 1.0 : x[r]; };
-        auto yAt = [&yw](std::int32_t r) { return yw[static_cast<std::size_t>(r)]; };
-        const ScaledColumns scaled = scaleColumns(at, n, 2, true);
+            yw = scaledY.data();
+            double syw = 0.0;
+            double sxyw = 0.0;
+            for (std::int32_t r = 0; r < n; ++r) {
+                syw = syw + 1.0 * yw[r];
+                sxyw = sxyw + x[r] * yw[r];
+            }
+            sums.sy = syw;
+            sums.sxy = sxyw;
+        }
         double V[4];
         double b[2];
         double rcond = 0.0;
         double sse = 0.0;
-        bool plain = solveLineNormalEquations(x, yw.data(), n, V, b, rcond);
+        bool plain = solveLineNormalEquations(sums, n, V, b, rcond);
         if (plain) {
-            // The fitted values as matrixProduct(X, b) forms them.
-            double reach = 0.0;
-            for (std::int32_t r = 0; r < n; ++r) {
-                const double f = (0.0 + 1.0 * b[0]) + x[r] * b[1];
-                const double e = yw[static_cast<std::size_t>(r)] - f;
-                sse += e * e;
-                reach = std::fmax(reach, std::fabs(b[0]) + std::fabs(x[r] * b[1]));
-            }
-            plain = plainFitIsAccurate(rcond, reach, sse, static_cast<double>(n - 2));
+            // The largest |b0| + |x b1| over the rows is the one at the
+            // largest |x| (rounding is monotonic).
+            sse = lineResidualSquares(x, yw, n, b);
+            const double reach = std::fabs(b[0]) + std::fabs(largestX * b[1]);
+            const double level = std::fabs(sums.sy) / n;
+            plain = plainFitIsAccurate(rcond, reach, sse, static_cast<double>(n - 2), level);
         }
+        // The centred and scaled columns are built only where the plain
+        // equations do not give the fit. Where they do, those columns cannot
+        // be singular: x varies (its cross products passed both the
+        // determinant test and a reciprocal condition of at least 2^30 eps),
+        // and the centred column of a varying x is orthogonal to the
+        // constant up to rounding, so that their 2 x 2 cross products have a
+        // reciprocal condition near 1/4 whatever x is.
         if (!plain) {
+            auto at = [x](std::int32_t r, std::int32_t j) { return j == 0 ? 1.0 : x[r]; };
+            auto yAt = [yw](std::int32_t r) { return yw[r]; };
+            const ScaledColumns scaled = scaleColumns(at, n, 2, true);
             const ScaledSolution sol = solveScaled(scaled, yAt, true);
             b[0] = std::ldexp(sol.Uc[0], -scaled.exponent[0]);
             b[1] = std::ldexp(sol.Uc[1], -scaled.exponent[1]);
             sse = 0.0;
             for (std::int32_t r = 0; r < n; ++r) {
-                const double e = scaledResidual(scaled, sol, r, yw[static_cast<std::size_t>(r)], true);
+                const double e = scaledResidual(scaled, sol, r, yw[r], true);
                 sse += e * e;
             }
         }
@@ -456,10 +560,10 @@ void regressionLineCoefficients(const double* x, const double* y, std::int32_t n
         const double df = static_cast<double>(n - 2);
         if (!(df > 0.0))
             computeTProbability(0.0, df, false);
-        intercept = std::ldexp(b[0], ey);
-        slope = std::ldexp(b[1], ey);
+        intercept = ey == 0 ? b[0] : std::ldexp(b[0], ey);
+        slope = ey == 0 ? b[1] : std::ldexp(b[1], ey);
         if (sumOfSquares != nullptr)
-            *sumOfSquares = std::ldexp(sse, 2 * ey);
+            *sumOfSquares = ey == 0 ? sse : std::ldexp(sse, 2 * ey);
     });
 }
 
@@ -572,6 +676,7 @@ void MatrixForecastMultipleRegression::run(Matrix& matrix)
         f = matrixProduct(X, bw);
         double reach = 0.0;
         double sse = 0.0;
+        double sum = 0.0;
         for (std::int32_t r = 0; r < n; ++r) {
             double terms = 0.0;
             for (std::int32_t j = 0; j < p; ++j)
@@ -579,8 +684,10 @@ void MatrixForecastMultipleRegression::run(Matrix& matrix)
             reach = std::fmax(reach, terms);
             const double er = yw(r, 0) - f(r, 0);
             sse += er * er;
+            sum += yw(r, 0);
         }
-        plain = plainFitIsAccurate(rcond, reach, sse, df);
+        const double level = useConstTerm ? std::fabs(sum) / n : 0.0;
+        plain = plainFitIsAccurate(rcond, reach, sse, df, level);
     }
     // The solution in working form: coefficient i is 2^(ey - expo_i) bt_i
     // and its standard error 2^(ey - expo_i) sqrt(Vt_ii) s, s the residual

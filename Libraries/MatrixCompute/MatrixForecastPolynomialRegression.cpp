@@ -196,35 +196,40 @@ void MatrixForecastPolynomialRegression::validate(Matrix& matrix)
         qdThrow(QD_SOURCE_PATH, 135, ErrorCode::StepwiseFInAboveFOut);
 }
 
-bool MatrixForecastPolynomialRegression::runRegression(Matrix& matrix, bool rethrow, bool* exact)
+bool MatrixForecastPolynomialRegression::runRegression(Matrix& matrix, bool rethrow, double* sse, bool* exact)
 {
     MatrixForecastMultipleRegression regression(observationNumber, numHistoricalValues, useConstTerm,
                                                 numPeriodsToForecast, ConfidenceLevel, false, ReplaceOutliers,
                                                 useExistingValues, false, -1);
-    const bool succeeded = runRegressionOn(matrix, regression, rethrow);
-    if (exact)
-        *exact = succeeded && regression.exactFit;
-    return succeeded;
+    const bool ran = runRegressionOn(matrix, regression, rethrow);
+    if (ran && sse != nullptr)
+        *sse = regression.SSE;
+    if (exact != nullptr)
+        *exact = ran && regression.exactFit;
+    return ran;
 }
 
 void MatrixForecastPolynomialRegression::fitDegrees(Matrix& matrix, PolynomialTermSet& termSet)
 {
-    if (!runRegression(matrix))
+    // The sums of squares are the regressions' own: taken from the
+    // residuals of the deviations, they keep their digits whatever the
+    // level of the dependent values.
+    double sse1 = 0.0;
+    if (!runRegression(matrix, false, &sse1))
         qdThrow(QD_SOURCE_PATH, 170, ErrorCode::LinearlyRelatedMatrix);
     const std::int32_t last = observationNumber;
     const std::int32_t n = numHistoricalValues;
     matrix.series(dependentIndex).setDirty(true, true);
-    double sse1 = sumSquaredError(matrix.series(dependentIndex), last, n);
     for (std::int32_t d = 2; d <= maxDegree; ++d) {
         termSet.addNextDegree();
         if (termSet.numTerms() > maxNumTerms)
             break;
         termSet.createProductSeries(matrix);
+        double sse2 = 0.0;
         bool exact = false;
-        if (runRegression(matrix, false, &exact)) {
+        if (runRegression(matrix, false, &sse2, &exact)) {
             Series& ys = matrix.series(dependentIndex);
             ys.setDirty(true, true);
-            const double sse2 = sumSquaredError(ys, last, n);
             const double q = termSet.numNewTerms();
             const double p = termSet.numTerms();
             // The sums of squares cover the history range, so its length

@@ -42,6 +42,7 @@ Series::Series(std::int32_t initialCapacity)
       userSetting1(0),
       userSetting2(0),
       eventOffset(0.0),
+      eventHistoryEnd(-1),
       description_(),
       identity_(0)
 {
@@ -62,6 +63,7 @@ Series::Series(const Series& other)
       userSetting1(other.userSetting1),
       userSetting2(other.userSetting2),
       eventOffset(other.eventOffset),
+      eventHistoryEnd(other.eventHistoryEnd),
       description_(other.description_),
       identity_(0)
 {
@@ -80,6 +82,7 @@ Series::Series(Series&& other)
       userSetting1(other.userSetting1),
       userSetting2(other.userSetting2),
       eventOffset(other.eventOffset),
+      eventHistoryEnd(other.eventHistoryEnd),
       description_(other.description_),
       identity_(other.identity_)
 {
@@ -127,6 +130,15 @@ void Series::takeBack(Series& saved) noexcept
     identity_ = keep;
 }
 
+void Series::takeBackObservations(std::int32_t count) noexcept
+{
+    try {
+        while (numObservations() > count)
+            removeObservationAt(numObservations() - 1);
+    } catch (...) {
+    }
+}
+
 void Series::copySettings(const Series& other)
 {
     dependenceType = other.dependenceType;
@@ -138,6 +150,7 @@ void Series::copySettings(const Series& other)
     userSetting1 = other.userSetting1;
     userSetting2 = other.userSetting2;
     eventOffset = other.eventOffset;
+    eventHistoryEnd = other.eventHistoryEnd;
 }
 
 void Series::addObservation(double value, std::int32_t originType, const FdCString& description)

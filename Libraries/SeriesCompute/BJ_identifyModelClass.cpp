@@ -88,12 +88,20 @@ BJ_identifyModelClass::BJ_identifyModelClass(std::int32_t S, std::int32_t d, std
 
 void BJ_identifyModelClass::identify()
 {
+    dataLevel = largestMagnitude(series.values(0), 0, series.numObservations());
     seasonalLength();
     differencingOrders();
     modelClass = S > 0 ? 3 : 1;
     acfSeries.clearObservations();
     pacfSeries.clearObservations();
-    autocorrelationsToSeries(series, acfSeries, QD_LAST, QD_ALL, numLagValues);
+    if (BJ_identify_dDClass::differencedIsConstant(series, d + D, dataLevel)) {
+        // Differences that vary only by the data's rounding are constant:
+        // no autocorrelation at any lag.
+        for (std::int32_t lag = 1; lag <= numLagValues; ++lag)
+            acfSeries.addObservation(0.0, QD_COMPUTED, FdCString());
+    } else {
+        autocorrelationsToSeries(series, acfSeries, QD_LAST, QD_ALL, numLagValues);
+    }
     SeriesComputePACF(acfSeries, pacfSeries, numLagValues);
     orders();
 }
@@ -119,6 +127,7 @@ void BJ_identifyModelClass::seasonalLength()
 void BJ_identifyModelClass::differencingOrders()
 {
     BJ_identify_dDClass state(numLagValues, S);
+    state.dataLevel = dataLevel;
     d = requestedd;
     D = requestedD;
     if (requestedd != QD_COMPUTE && requestedD != QD_COMPUTE) {
@@ -126,7 +135,7 @@ void BJ_identifyModelClass::differencingOrders()
             state.difference(series, 1);
         for (std::int32_t i = 0; i < D; ++i)
             state.difference(series, S);
-        const bool stationary = state.isStationary(series, d);
+        const bool stationary = state.isStationary(series, d, d + D);
         acfBoundary = state.acfBoundary;
         if (!stationary && !ForceThrough)
             qdThrow(QD_SOURCE_PATH, 140, ErrorCode::NonStationaryAfterDifferencing);
@@ -138,7 +147,7 @@ void BJ_identifyModelClass::differencingOrders()
         for (D = 0; D <= 2; ++D) {
             if (D > 0)
                 state.difference(series, S);
-            found = state.isStationary(series, d);
+            found = state.isStationary(series, d, d + D);
             acfBoundary = state.acfBoundary;
             if (found)
                 break;
@@ -160,7 +169,7 @@ void BJ_identifyModelClass::differencingOrders()
         for (d = 0; d <= 2; ++d) {
             if (d > 0)
                 state.difference(series, 1);
-            found = state.isStationary(series, d);
+            found = state.isStationary(series, d, d + D);
             acfBoundary = state.acfBoundary;
             if (found)
                 break;
@@ -182,6 +191,7 @@ void BJ_identifyModelClass::differencingOrders()
 void BJ_identifyModelClass::searchBothOrders()
 {
     BJ_identify_dDClass state(numLagValues, S);
+    state.dataLevel = dataLevel;
     const Series original(series);
     Series current(original);
     Series restart(original);
@@ -211,7 +221,7 @@ void BJ_identifyModelClass::searchBothOrders()
         }
         currentD1 = cand.d;
         currentDS = cand.D;
-        found = state.isStationary(current, cand.d);
+        found = state.isStationary(current, cand.d, cand.d + cand.D);
         acfBoundary = state.acfBoundary;
         if (found) {
             winner = c;

@@ -5,6 +5,7 @@
 #include "Matrix/MVRBaseException.h"
 #include "Matrix/Observation.h"
 #include "Matrix/QuantityTypes.h"
+#include "SeriesCompute/PrecisionRules.h"
 #include "SeriesCompute/SharedRoutines.h"
 
 namespace qd {
@@ -44,12 +45,24 @@ void BJ_identify_dDClass::difference(Series& series, std::int32_t lag, std::int3
     series.setDirty(true, true);
 }
 
-bool BJ_identify_dDClass::isStationary(Series& series, std::int32_t d)
+bool BJ_identify_dDClass::differencedIsConstant(Series& series, std::int32_t differences, double level)
+{
+    if (differences < 1)
+        return false;
+    return differencesAreRounding(series.values(0), series.numObservations(), level,
+                                  std::ldexp(1.0, differences));
+}
+
+bool BJ_identify_dDClass::isStationary(Series& series, std::int32_t d, std::int32_t differences)
 {
     const std::int32_t m = series.numObservations();
+    acfBoundary = std::fabs(1.96 / std::sqrt(static_cast<double>(m)));
+    // Constant differences have no autocorrelation, whatever their rounding
+    // would correlate to.
+    if (differencedIsConstant(series, differences, dataLevel))
+        return true;
     Series acf(numLagValues);
     autocorrelationsToSeries(series, acf, QD_LAST, QD_ALL, numLagValues);
-    acfBoundary = std::fabs(1.96 / std::sqrt(static_cast<double>(m)));
     std::vector<double> spikes;
     const std::int32_t k = leadingSpikes(acf, acfBoundary, S, numLagValues, true, spikes);
     const std::int32_t r = steadyDecay(spikes, k);

@@ -20,12 +20,23 @@ namespace {
 
 const char* const QD_SOURCE_PATH = "Libraries\\SeriesCompute\\BoxJenkinsModel";
 
-const double kCoefficientTolerance = 0.01;
-const double kMeanToleranceFactor = 0.0001;
-// The search stops when a pass changes the sum of squares by no more than
-// this fraction of it: a rule free of the data's unit.
-const double kRelativeStopChange = 1e-4;
-const std::int32_t kMaxPasses = 20;  // passes stop once more than this many ran
+// Tolerances of the coordinate search, each in its coordinate's unit: the
+// coefficients' own (they are free of the data's unit), the mean's a
+// fraction of the range of the values it lies in. The search runs in two
+// phases. Coarse passes search each coordinate's whole interval to the
+// coarse tolerance, until a pass after the first changes the sum of squares
+// by at most kCoarsePhaseChange of it; fine passes then search near the
+// current point to the fine tolerance, until a pass moves no coordinate by
+// more than it.
+const double kCoefficientCoarseTolerance = 0.005;
+const double kCoefficientFineTolerance = 1e-6;
+const double kMeanCoarseTolerance = 1e-4;  // times the range of the values
+const double kMeanFineTolerance = 1e-8;    // times the range of the values
+// A later pass starts each coordinate's search with a step of its last move,
+// and never less than this many times its fine tolerance.
+const double kLeastStepInTolerances = 10.0;
+const double kCoarsePhaseChange = 1e-3;
+const std::int32_t kMaxPasses = 20;  // each phase ends once more than this many passes ran
 
 double coefficient(const std::vector<double>& group, std::int32_t i)
 {
@@ -66,10 +77,12 @@ void release(std::vector<double>& v) noexcept
     std::vector<double>().swap(v);
 }
 
-// ln of the mean square of the last numHistoricalValues values of a series,
-// taken on values scaled by a power of two so that no square overflows or
-// underflows; 0 for values that are all 0 (or not finite).
-double logMeanSquareOf(const Series& series, std::int32_t last, std::int32_t count)
+// ln of the variance (the mean squared deviation from their mean) of the
+// count values of a series ending at last, taken on values scaled by a
+// power of two so that no square overflows or underflows; 0 for values
+// without spread (or not finite). Multiplying the values by f adds 2 ln f;
+// adding a constant (a change of unit of logarithms) adds nothing.
+double logVarianceOf(const Series& series, std::int32_t last, std::int32_t count)
 {
     std::vector<double> v;
     for (std::int32_t i = last - count + 1; i <= last; ++i)
@@ -82,11 +95,17 @@ double logMeanSquareOf(const Series& series, std::int32_t last, std::int32_t cou
         return 0.0;
     int exponent = 0;
     std::frexp(largest, &exponent);
+    double mean = 0.0;
+    for (double x : v)
+        mean += std::ldexp(x, -exponent);
+    mean /= static_cast<double>(v.size());
     double sum = 0.0;
     for (double x : v) {
-        const double r = std::ldexp(x, -exponent);
+        const double r = std::ldexp(x, -exponent) - mean;
         sum += r * r;
     }
+    if (!(sum > 0.0))
+        return 0.0;
     return std::log(sum / static_cast<double>(v.size())) + 2.0 * exponent * std::log(2.0);
 }
 
@@ -439,21 +458,28 @@ void BoxJenkinsModel::fit(Series& series)
     }
 
     const std::uint32_t entries = parameters.entries();
-    double sse = 0.0;
-    double previous = 0.0;
+    const double meanRange = meanHigh - meanLow;
+    // Each step keeps a coordinate only where its search found a lower sum
+    // of squares than the current point's, so the sum never rises from one
+    // step to the next.
+    double sse = entries > 0 ? sumOfSquaredErrors() : 0.0;
+    std::vector<double> lastMove(entries, 0.0);
     std::int32_t passes = 0;
-    bool first = true;
+    bool finePhase = false;
     for (;;) {
-        previous = sse;
+        bool moved = false;
+        const double passStart = sse;
         for (std::uint32_t step = 0; step < entries; ++step) {
             const std::uint32_t e = parameters.cursor();
             double low = 0.0;
             double high = 0.0;
-            double tolerance = kCoefficientTolerance;
+            double coarse = kCoefficientCoarseTolerance;
+            double fine = kCoefficientFineTolerance;
             if (hasConstant && e + 1 == entries) {
                 low = meanLow;
                 high = meanHigh;
-                tolerance = (high - low) * kMeanToleranceFactor;
+                coarse = meanRange * kMeanCoarseTolerance;
+                fine = meanRange * kMeanFineTolerance;
             } else {
                 // Which group and which coefficient of it the entry is.
                 std::uint32_t index = e;
@@ -475,21 +501,36 @@ void BoxJenkinsModel::fit(Series& series)
                 if (low > high)
                     std::swap(low, high);
             }
-            double x = parameters.currentParameter();
-            sse = minimizeFromBracket(*this, low, high, tolerance, x);
-            parameters.currentParameter() = x;
+            double& parameter = parameters.currentParameter();
+            const double start = parameter;
+            const bool inside = start >= low && start <= high;
+            double x = start;
+            double found = 0.0;
+            if (!finePhase || !inside) {
+                found = minimizeFromBracketToWidth(*this, low, high, coarse, x);
+            } else {
+                const double near = std::fmax(std::fabs(lastMove[e]), kLeastStepInTolerances * fine);
+                found = minimizeNear(*this, start, sse, near, low, high, fine, x);
+            }
+            // A current point outside its interval (its neighbour moved)
+            // gives way to the interval's best.
+            if (found < sse || !inside) {
+                parameter = x;
+                sse = found;
+            }
+            lastMove[e] = parameter - start;
+            if (std::fabs(lastMove[e]) > fine)
+                moved = true;
             parameters.advanceCursor();
         }
         ++passes;
-        if (passes > kMaxPasses)
-            break;
-        if (first) {
-            first = false;
-            previous = sse + 1.0;
-            continue;
+        if (finePhase) {
+            if (passes > kMaxPasses || !moved)
+                break;
+        } else if (!moved || passes > kMaxPasses || (passes >= 2 && passStart - sse <= kCoarsePhaseChange * passStart)) {
+            finePhase = true;
+            passes = 0;
         }
-        if (std::fabs(sse - previous) <= kRelativeStopChange * previous)
-            break;
     }
     processMean = std::ldexp(processMean, scale);
     searchScale_ = scale;
@@ -565,10 +606,11 @@ void BoxJenkinsModel::diagnose(Series& series)
     }
     score.ljungBoxQ = ljungBoxQ;
     // Models are ranked on the criterion of the residuals measured in the
-    // root mean square of the values they model: BIC less n ln(ms), which
+    // spread of the values they model: BIC less n ln(variance), which
     // multiplying the data by f leaves as it is (BIC itself moves by
-    // 2 n ln f, and with it the 1% band of the ordering).
-    score.bic = bic - numHistoricalValues * logMeanSquareOf(series, lastIndex, numHistoricalValues);
+    // 2 n ln f, and with it the 1% band of the ordering), and so does
+    // adding a constant (a change of unit of the logarithms).
+    score.bic = bic - numHistoricalValues * logVarianceOf(series, lastIndex, numHistoricalValues);
     score.numParameters = k;
 }
 

@@ -14,14 +14,17 @@ const double kHalf = 0.5;
 // A bracketed point this close to an end of its interval is that end.
 const double kEndTolerance = 1e-10;
 const int kMaxSteps = 11;
+// The searches to a tolerance: at most this many evaluations, and the
+// factor by which a downhill step grows.
+const int kMaxEvaluations = 200;
+const double kGrowth = 1.618034;
 
-}  // namespace
-
-double bracketMinimum(ObjectiveFunction& objective, double a, double b, double& value)
+// The bracketing of bracketMinimum, also giving the values at the ends.
+double bracketWithEnds(ObjectiveFunction& objective, double a, double b, double& fa, double& fb, double& value)
 {
     double m = a + std::fabs(b - a) * kHalf;
-    const double fa = objective.evaluate(a);
-    const double fb = objective.evaluate(b);
+    fa = objective.evaluate(a);
+    fb = objective.evaluate(b);
     double fm = objective.evaluate(m);
     for (int step = 0; step < kMaxSteps; ++step) {
         if (fa >= fm && fm <= fb) {
@@ -40,6 +43,85 @@ double bracketMinimum(ObjectiveFunction& objective, double a, double b, double& 
     }
     value = fb;
     return b;
+}
+
+// The search of [low, high] to the tolerance where it finds a value below
+// fBest, else the point best with its value fBest.
+double betterOfWholeInterval(ObjectiveFunction& objective, double low, double high, double tolerance, double best,
+                             double fBest, double& x)
+{
+    double found = best;
+    const double f = minimizeFromBracketToWidth(objective, low, high, tolerance, found);
+    x = f < fBest ? found : best;
+    return f < fBest ? f : fBest;
+}
+
+// Narrows the bracket lo < b < hi (f(b) not above the ends' values) until it
+// is no wider than twice the tolerance; b stays the best point seen. Each
+// step tries the vertex of the parabola through the three points, kept at
+// least the tolerance away from b (so that a step next to the minimum still
+// narrows the bracket by a tolerance), or a golden-section step into the
+// larger part when the vertex is not inside or two steps did not halve the
+// bracket.
+double narrowBracket(ObjectiveFunction& objective, double lo, double flo, double b, double fb, double hi,
+                     double fhi, double tolerance, int& budget, double& x)
+{
+    double widthBefore = HUGE_VAL;        // the bracket's width one step ago
+    double widthTwoBefore = HUGE_VAL;     // and two steps ago
+    while (budget > 0) {
+        const double width = hi - lo;
+        if (!(width > 2.0 * tolerance))
+            break;
+        double u = b;
+        bool golden = width > kHalf * widthTwoBefore;
+        if (!golden) {
+            const double r = (b - lo) * (fb - fhi);
+            const double q = (b - hi) * (fb - flo);
+            const double denominator = 2.0 * (r - q);
+            u = b - ((b - lo) * r - (b - hi) * q) / denominator;
+            if (!(u > lo && u < hi))
+                golden = true;
+        }
+        if (golden) {
+            u = b - lo > hi - b ? b - kGoldenC * (b - lo) : b + kGoldenC * (hi - b);
+        } else if (std::fabs(u - b) < tolerance) {
+            u = hi - b > b - lo ? b + tolerance : b - tolerance;
+        }
+        if (!(u > lo && u < hi) || u == b)
+            break;  // the bracket cannot narrow further
+        const double fu = objective.evaluate(u);
+        --budget;
+        widthTwoBefore = widthBefore;
+        widthBefore = width;
+        if (fu < fb) {
+            if (u < b) {
+                hi = b;
+                fhi = fb;
+            } else {
+                lo = b;
+                flo = fb;
+            }
+            b = u;
+            fb = fu;
+        } else if (u < b) {
+            lo = u;
+            flo = fu;
+        } else {
+            hi = u;
+            fhi = fu;
+        }
+    }
+    x = b;
+    return fb;
+}
+
+}  // namespace
+
+double bracketMinimum(ObjectiveFunction& objective, double a, double b, double& value)
+{
+    double fa = 0.0;
+    double fb = 0.0;
+    return bracketWithEnds(objective, a, b, fa, fb, value);
 }
 
 double goldenSectionSearch(ObjectiveFunction& objective, double ax, double bx, double cx,
@@ -97,6 +179,82 @@ double minimizeFromBracket(ObjectiveFunction& objective, double low, double high
         return fp;
     }
     return goldenSectionSearch(objective, low, p, high, tolerance, x);
+}
+
+double minimizeFromBracketToWidth(ObjectiveFunction& objective, double low, double high, double tolerance,
+                                  double& x)
+{
+    double flow = 0.0;
+    double fhigh = 0.0;
+    double fp = 0.0;
+    const double p = bracketWithEnds(objective, low, high, flow, fhigh, fp);
+    // An end is returned exactly when no inner point was lower.
+    if (p == low || p == high || !(p > low && p < high)) {
+        x = p;
+        return fp;
+    }
+    int budget = kMaxEvaluations;
+    return narrowBracket(objective, low, flow, p, fp, high, fhigh, tolerance, budget, x);
+}
+
+double minimizeNear(ObjectiveFunction& objective, double x0, double f0, double step, double low, double high,
+                    double tolerance, double& x)
+{
+    if (!(x0 >= low && x0 <= high))
+        return minimizeFromBracketToWidth(objective, low, high, tolerance, x);
+    if (!(step >= tolerance))
+        step = tolerance;
+    int budget = kMaxEvaluations;
+    const double a = std::fmax(low, x0 - step);
+    const double c = std::fmin(high, x0 + step);
+    double fa = f0;
+    double fc = f0;
+    if (a < x0) {
+        fa = objective.evaluate(a);
+        --budget;
+    }
+    if (c > x0) {
+        fc = objective.evaluate(c);
+        --budget;
+    }
+    if (!(fa < f0) && !(fc < f0)) {
+        if (a < x0 && x0 < c)
+            return narrowBracket(objective, a, fa, x0, f0, c, fc, tolerance, budget, x);
+        // x0 is an end of the interval and its neighbour is not lower.
+        if (!(a < c)) {
+            x = x0;
+            return f0;
+        }
+        return betterOfWholeInterval(objective, a, c, tolerance, x0, f0, x);
+    }
+    // Downhill: from x0 toward the lower neighbour, growing the step while
+    // the values keep falling.
+    double p0 = x0;
+    double f0p = f0;
+    double p1 = fc <= fa ? c : a;
+    double f1 = fc <= fa ? fc : fa;
+    while (budget > 0) {
+        double p2 = p1 + kGrowth * (p1 - p0);
+        p2 = std::fmin(high, std::fmax(low, p2));
+        if (p2 == p1 || !std::isfinite(p2)) {
+            // Falling up to an end of the interval: the whole interval
+            // decides, unless the point reached stays the best.
+            return betterOfWholeInterval(objective, low, high, tolerance, p1, f1, x);
+        }
+        const double f2 = objective.evaluate(p2);
+        --budget;
+        if (!(f2 < f1)) {
+            if (p0 < p2)
+                return narrowBracket(objective, p0, f0p, p1, f1, p2, f2, tolerance, budget, x);
+            return narrowBracket(objective, p2, f2, p1, f1, p0, f0p, tolerance, budget, x);
+        }
+        p0 = p1;
+        f0p = f1;
+        p1 = p2;
+        f1 = f2;
+    }
+    x = p1;
+    return f1;
 }
 
 double minimizeOverInterval(ObjectiveFunction& objective, double low, double high,

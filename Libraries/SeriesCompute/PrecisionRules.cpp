@@ -142,4 +142,27 @@ double reciprocalCondition(const double* a, std::int32_t n)
     return std::isfinite(condition) ? condition : 0.0;
 }
 
+bool differencesAreRounding(const double* values, std::int32_t count, double level, double weight)
+{
+    if (count <= 0)
+        return true;
+    double low = values[0];
+    double high = values[0];
+    for (std::int32_t i = 0; i < count; ++i) {
+        if (!std::isfinite(values[i]))
+            return false;
+        low = std::fmin(low, values[i]);
+        high = std::fmax(high, values[i]);
+    }
+    if (high == low)
+        return true;
+    if (!std::isfinite(level) || !std::isfinite(weight) || !(weight > 0.0))
+        return false;
+    // Compared in the unit of the level, a power of two away, so that the
+    // spread neither overflows nor loses digits below the normal range.
+    const std::int32_t exponent = binaryExponent(std::fabs(level));
+    const double spread = std::ldexp(high, -exponent) - std::ldexp(low, -exponent);
+    return spread <= kExactFitUlps * kEps * std::ldexp(std::fabs(level), -exponent) * weight;
+}
+
 }  // namespace qd

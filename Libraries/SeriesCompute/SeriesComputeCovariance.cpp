@@ -50,22 +50,68 @@ void checkPairRange(const Series& a, const Series& b, std::int32_t last, std::in
         qdThrow(QD_SOURCE_PATH, 57, ErrorCode::DividedByZero);
 }
 
-// The covariance of a checked range; +-Inf or NaN when a double cannot
-// hold it.
-double covarianceValue(Series& a, Series& b, std::int32_t last, std::int32_t count)
+// The sums of the products of a range's deviations from the two means:
+// of a with b, of a with itself and of b with itself, from the plain
+// deviations, and whether those can be trusted: no sum overflowed and
+// neither mean drifted from its values (a range of large values with a
+// small spread, whose rounded mean is off by more than rounding against
+// that spread; the variance then takes the scaled deviations, and so must
+// every sum that is set against it).
+struct PairSums {
+    double ab = 0.0;
+    double aa = 0.0;
+    double bb = 0.0;
+    bool plain = false;
+};
+
+PairSums plainPairSums(Series& a, Series& b, std::int32_t last, std::int32_t count)
 {
     const std::int32_t first = last - count + 1;
     const double ma = meanOfValues(a, last, count);
     const double mb = meanOfValues(b, last, count);
-    double sum = 0.0;
-    for (std::int32_t i = first; i <= last; ++i)
-        sum += (a.observation(i).value - ma) * (b.observation(i).value - mb);
-    const double result = sum / (count - 1);
-    if (std::isfinite(result))
+    PairSums sums;
+    double driftA = 0.0;
+    double spreadA = 0.0;
+    double driftB = 0.0;
+    double spreadB = 0.0;
+    for (std::int32_t i = first; i <= last; ++i) {
+        const double da = a.observation(i).value - ma;
+        const double db = b.observation(i).value - mb;
+        sums.ab += da * db;
+        sums.aa += da * da;
+        sums.bb += db * db;
+        driftA += da;
+        spreadA += std::fabs(da);
+        driftB += db;
+        spreadB += std::fabs(db);
+    }
+    sums.plain = std::isfinite(sums.ab) && std::isfinite(spreadA) && std::isfinite(spreadB) &&
+                 !deviationsDrift(driftA, spreadA) && !deviationsDrift(driftB, spreadB);
+    return sums;
+}
+
+// The covariance of a checked range; +-Inf or NaN when a double cannot
+// hold it.
+double covarianceValue(Series& a, Series& b, std::int32_t last, std::int32_t count)
+{
+    const PairSums sums = plainPairSums(a, b, last, count);
+    const double result = sums.ab / (count - 1);
+    if (sums.plain && std::isfinite(result))
         return result;
+    const std::int32_t first = last - count + 1;
     const ScaledDeviations da(a.values(0), first, count);
     const ScaledDeviations db(b.values(0), first, count);
     return unscaled(scaledCrossSum(da, db, first, last) / (count - 1), da.exponent + db.exponent);
+}
+
+// sab / sqrt(saa sbb), no larger than 1 in magnitude: for a range with
+// itself (saa, sbb and sab the same sum) exactly 1, as sqrt(s s) is s.
+double correlationOfSums(double sab, double saa, double sbb)
+{
+    const double product = saa * sbb;
+    const double root = squareSumNeedsCare(product) ? std::sqrt(saa) * std::sqrt(sbb) : std::sqrt(product);
+    const double r = sab / root;
+    return std::fmax(-1.0, std::fmin(1.0, r));
 }
 
 }  // namespace
@@ -81,30 +127,22 @@ double correlation(Series& a, Series& b, std::int32_t last, std::int32_t count)
 {
     resolvePairRange(a, b, last, count);
     checkPairRange(a, b, last, count);
-    // The covariance may be too large for a double while the correlation
-    // is not.
-    const double c = covarianceValue(a, b, last, count);
-    // The deviations of exactly this range (the statistics cache is keyed
-    // by range, so a value cached for another range is not reused).
-    // (Infinite where a double cannot hold them: the ratio is then taken on
-    // the scaled deviations below.)
-    const std::int32_t first = last - count + 1;
-    const double ssa = sumSquaredDeviation(a, last, count);
-    const double ssb = sumSquaredDeviation(b, last, count);
-    const double sa = rootSquaredDeviationsOver(a.values(0), first, count, ssa, count - 1);
-    const double sb = rootSquaredDeviationsOver(b.values(0), first, count, ssb, count - 1);
     // A constant range (all its values equal, whatever their unit or level)
     // has no correlation; values that differ at all are data.
+    const std::int32_t first = last - count + 1;
     if (rangeIsConstant(a.values(0) + first, count) || rangeIsConstant(b.values(0) + first, count))
         return 0.0;
+    // The three sums from the same deviations (of exactly this range), so
+    // that a series with itself, or with a copy, has correlation 1 exactly:
+    // the plain deviations where they can be trusted, else the scaled ones
+    // (large values with a small spread, sums beyond a double, squares
+    // below its normal range).
+    const PairSums sums = plainPairSums(a, b, last, count);
+    if (sums.plain && !squareSumNeedsCare(sums.aa) && !squareSumNeedsCare(sums.bb))
+        return correlationOfSums(sums.ab, sums.aa, sums.bb);
     const ScaledDeviations da(a.values(0), first, count);
     const ScaledDeviations db(b.values(0), first, count);
-    const double product = sa * sb;
-    if (std::isfinite(c) && std::isfinite(product) && !squareSumNeedsCare(product))
-        return c / product;
-    // A ratio free of scale: the same on the scaled deviations (also where
-    // the products of small deviations fall below the normal range).
-    return scaledCrossSum(da, db, first, last) / (std::sqrt(da.powerSum(2)) * std::sqrt(db.powerSum(2)));
+    return correlationOfSums(scaledCrossSum(da, db, first, last), da.powerSum(2), db.powerSum(2));
 }
 
 }  // namespace qd

@@ -13,6 +13,7 @@
 #include "SeriesCompute/BJ_identify_dDClass.h"
 #include "SeriesCompute/BoxJenkinsModel.h"
 #include "SeriesCompute/PrecisionRules.h"
+#include "SeriesCompute/SharedRoutines.h"
 
 namespace qd {
 
@@ -194,6 +195,140 @@ private:
     mutable std::vector<double> scratch_;
 };
 
+// The eigenvalues and eigenvectors of the symmetric n x n matrix a (row
+// major) by cyclic Jacobi rotations: values[j] and column j of vectors
+// (row major) belong together.
+void symmetricEigen(std::vector<double> a, std::int32_t n, std::vector<double>& values, std::vector<double>& vectors)
+{
+    const std::size_t N = static_cast<std::size_t>(n);
+    auto at = [N](std::vector<double>& m, std::int32_t i, std::int32_t j) -> double& {
+        return m[static_cast<std::size_t>(i) * N + static_cast<std::size_t>(j)];
+    };
+    vectors.assign(N * N, 0.0);
+    for (std::int32_t i = 0; i < n; ++i)
+        at(vectors, i, i) = 1.0;
+    for (int sweep = 0; sweep < 100; ++sweep) {
+        double off = 0.0;
+        double whole = 0.0;
+        for (std::int32_t i = 0; i < n; ++i)
+            for (std::int32_t j = 0; j < n; ++j) {
+                const double v = at(a, i, j) * at(a, i, j);
+                whole += v;
+                if (i != j)
+                    off += v;
+            }
+        if (!(off > 1e-36 * whole))
+            break;
+        for (std::int32_t p = 0; p < n; ++p)
+            for (std::int32_t q = p + 1; q < n; ++q) {
+                const double apq = at(a, p, q);
+                if (apq == 0.0)
+                    continue;
+                const double theta = (at(a, q, q) - at(a, p, p)) / (2.0 * apq);
+                const double t = (theta >= 0.0 ? 1.0 : -1.0) / (std::fabs(theta) + std::sqrt(theta * theta + 1.0));
+                const double c = 1.0 / std::sqrt(t * t + 1.0);
+                const double sn = t * c;
+                for (std::int32_t k = 0; k < n; ++k) {
+                    const double kp = at(a, k, p);
+                    const double kq = at(a, k, q);
+                    at(a, k, p) = c * kp - sn * kq;
+                    at(a, k, q) = sn * kp + c * kq;
+                }
+                for (std::int32_t k = 0; k < n; ++k) {
+                    const double pk = at(a, p, k);
+                    const double qk = at(a, q, k);
+                    at(a, p, k) = c * pk - sn * qk;
+                    at(a, q, k) = sn * pk + c * qk;
+                }
+                for (std::int32_t k = 0; k < n; ++k) {
+                    const double vp = at(vectors, k, p);
+                    const double vq = at(vectors, k, q);
+                    at(vectors, k, p) = c * vp - sn * vq;
+                    at(vectors, k, q) = sn * vp + c * vq;
+                }
+            }
+    }
+    values.resize(N);
+    for (std::int32_t i = 0; i < n; ++i)
+        values[static_cast<std::size_t>(i)] = at(a, i, i);
+}
+
+// Whether the cosine matrix of the columns listed is singular at working
+// precision.
+bool subsetIsSingular(const DoubleMatrix& cosines, const std::vector<std::int32_t>& columns)
+{
+    const std::int32_t k = static_cast<std::int32_t>(columns.size());
+    std::vector<double> columnMajor(static_cast<std::size_t>(k) * static_cast<std::size_t>(k));
+    for (std::int32_t i = 0; i < k; ++i)
+        for (std::int32_t j = 0; j < k; ++j)
+            columnMajor[static_cast<std::size_t>(j) * static_cast<std::size_t>(k) + static_cast<std::size_t>(i)] =
+                cosines(static_cast<std::uint32_t>(columns[static_cast<std::size_t>(i)]),
+                        static_cast<std::uint32_t>(columns[static_cast<std::size_t>(j)]));
+    return crossProductIsSingular(reciprocalCondition(columnMajor.data(), k));
+}
+
+// A singular design still determines the coefficients whose columns take no
+// part in its dependences: those with no weight in the directions that the
+// cosine matrix cannot resolve (its eigenvectors of eigenvalues within the
+// singularity limit of the largest). undetermined receives the others;
+// kept the determined columns and, of the undetermined ones, as many as
+// stay independent (in order), the columns whose inverse gives the
+// determined coefficients' variances. False when the dependences cannot be
+// told apart (no such direction, or the determined columns alone singular).
+bool determinedColumns(const DoubleMatrix& cosines, std::int32_t n, std::vector<bool>& undetermined,
+                       std::vector<std::int32_t>& kept)
+{
+    // A column's share of the unresolved directions above this is taken
+    // part in them; rounding leaves the others' shares near 1e-30.
+    const double kShare = 1e-8;
+    std::vector<double> a(static_cast<std::size_t>(n) * static_cast<std::size_t>(n));
+    for (std::int32_t i = 0; i < n; ++i)
+        for (std::int32_t j = 0; j < n; ++j)
+            a[static_cast<std::size_t>(i) * static_cast<std::size_t>(n) + static_cast<std::size_t>(j)] =
+                cosines(static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(j));
+    std::vector<double> values;
+    std::vector<double> vectors;
+    symmetricEigen(a, n, values, vectors);
+    double largest = 0.0;
+    for (double v : values)
+        largest = std::fmax(largest, v);
+    if (!(largest > 0.0) || !std::isfinite(largest))
+        return false;
+    std::vector<double> share(static_cast<std::size_t>(n), 0.0);
+    bool anyUnresolved = false;
+    for (std::int32_t j = 0; j < n; ++j) {
+        if (!(values[static_cast<std::size_t>(j)] <= n * kCrossProductReciprocalConditionLimit * largest))
+            continue;
+        anyUnresolved = true;
+        for (std::int32_t i = 0; i < n; ++i) {
+            const double v = vectors[static_cast<std::size_t>(i) * static_cast<std::size_t>(n) + static_cast<std::size_t>(j)];
+            share[static_cast<std::size_t>(i)] += v * v;
+        }
+    }
+    if (!anyUnresolved)
+        return false;
+    undetermined.assign(static_cast<std::size_t>(n), false);
+    kept.clear();
+    for (std::int32_t i = 0; i < n; ++i) {
+        if (share[static_cast<std::size_t>(i)] > kShare)
+            undetermined[static_cast<std::size_t>(i)] = true;
+        else
+            kept.push_back(i);
+    }
+    if (kept.empty() ? false : subsetIsSingular(cosines, kept))
+        return false;
+    for (std::int32_t i = 0; i < n; ++i) {
+        if (!undetermined[static_cast<std::size_t>(i)])
+            continue;
+        std::vector<std::int32_t> trial(kept);
+        trial.push_back(i);
+        std::sort(trial.begin(), trial.end());
+        if (!subsetIsSingular(cosines, trial))
+            kept.swap(trial);
+    }
+    return true;
+}
+
 }  // namespace
 
 double SeriesComputeTtest::compute(Series& series)
@@ -291,6 +426,16 @@ double SeriesComputeTtest::compute(Series& series)
     std::vector<double> y(static_cast<std::size_t>(m));
     for (std::int32_t t = 0; t < m; ++t)
         y[static_cast<std::size_t>(t)] = working.observation(t).value;
+    // Values beyond 2^400 (below 2^-400) would overflow (underflow) the sums
+    // of squares and X'X: the test then runs on the values and the constant
+    // times 2^-scale, the power of two that brings the largest value below
+    // 1. Every t value is a ratio that this leaves as it is.
+    const std::int32_t scale = outOfBandExponent(largestMagnitude(y.data(), 0, m), 400);
+    if (scale != 0) {
+        for (double& v : y)
+            v = std::ldexp(v, -scale);
+        model.processMean = std::ldexp(constant, -scale);
+    }
     const std::int32_t mBack = static_cast<std::int32_t>(arSpan);
     std::vector<double> initial(static_cast<std::size_t>(mBack) + 1, 0.0);
     model.backcast(m, mBack, y.data(), initial.data());
@@ -356,56 +501,87 @@ double SeriesComputeTtest::compute(Series& series)
     // Singularity is judged on X'X with its columns brought to unit length
     // (the matrix of the columns' cosines), which the data's unit does not
     // change: by its reciprocal condition against what working precision
-    // can resolve. A column of zeros is singular outright.
-    for (std::int32_t i = 0; i < nCols; ++i)
-        if (!(A(i, i) > 0.0))
-            qdThrow(QD_SOURCE_PATH, 214, ErrorCode::DeterminantZero);
-    DoubleMatrix cosines(static_cast<std::uint32_t>(nCols), static_cast<std::uint32_t>(nCols));
-    std::vector<double> columnMajor(static_cast<std::size_t>(nCols) * static_cast<std::size_t>(nCols));
-    for (std::int32_t i = 0; i < nCols; ++i)
-        for (std::int32_t j = 0; j < nCols; ++j) {
-            const double cosine = A(i, j) / std::sqrt(A(i, i)) / std::sqrt(A(j, j));
-            cosines(i, j) = cosine;
-            columnMajor[static_cast<std::size_t>(j) * static_cast<std::size_t>(nCols) + static_cast<std::size_t>(i)] =
-                cosine;
+    // can resolve. A column of zeros determines nothing. A singular design
+    // still determines the coefficients outside its dependences (a common
+    // factor of the regular AR and MA operators leaves the seasonal ones
+    // determined): those are tested, the others refused.
+    std::vector<bool> undetermined(static_cast<std::size_t>(nCols), false);
+    std::vector<std::int32_t> live;
+    for (std::int32_t i = 0; i < nCols; ++i) {
+        if (A(i, i) > 0.0)
+            live.push_back(i);
+        else
+            undetermined[static_cast<std::size_t>(i)] = true;
+    }
+    const std::int32_t nLive = static_cast<std::int32_t>(live.size());
+    DoubleMatrix cosines(static_cast<std::uint32_t>(nLive), static_cast<std::uint32_t>(nLive));
+    for (std::int32_t i = 0; i < nLive; ++i)
+        for (std::int32_t j = 0; j < nLive; ++j) {
+            const std::int32_t ci = live[static_cast<std::size_t>(i)];
+            const std::int32_t cj = live[static_cast<std::size_t>(j)];
+            cosines(i, j) = A(ci, cj) / std::sqrt(A(ci, ci)) / std::sqrt(A(cj, cj));
         }
-    if (crossProductIsSingular(reciprocalCondition(columnMajor.data(), nCols)))
-        qdThrow(QD_SOURCE_PATH, 214, ErrorCode::DeterminantZero);
+    // Positions (in the live columns) of the columns that are inverted.
+    std::vector<std::int32_t> kept;
+    for (std::int32_t i = 0; i < nLive; ++i)
+        kept.push_back(i);
+    if (nLive == 0 || subsetIsSingular(cosines, kept)) {
+        std::vector<bool> liveUndetermined;
+        if (nLive == 0 || !determinedColumns(cosines, nLive, liveUndetermined, kept))
+            qdThrow(QD_SOURCE_PATH, 214, ErrorCode::DeterminantZero);
+        for (std::int32_t i = 0; i < nLive; ++i)
+            if (liveUndetermined[static_cast<std::size_t>(i)])
+                undetermined[static_cast<std::size_t>(live[static_cast<std::size_t>(i)])] = true;
+    }
+    const std::int32_t nKept = static_cast<std::int32_t>(kept.size());
+    // position[column] = its row in the inverse, -1 when not inverted.
+    std::vector<std::int32_t> position(static_cast<std::size_t>(nCols), -1);
+    DoubleMatrix keptA(static_cast<std::uint32_t>(nKept), static_cast<std::uint32_t>(nKept));
+    DoubleMatrix keptCosines(static_cast<std::uint32_t>(nKept), static_cast<std::uint32_t>(nKept));
+    for (std::int32_t i = 0; i < nKept; ++i) {
+        const std::int32_t li = kept[static_cast<std::size_t>(i)];
+        position[static_cast<std::size_t>(live[static_cast<std::size_t>(li)])] = i;
+        for (std::int32_t j = 0; j < nKept; ++j) {
+            const std::int32_t lj = kept[static_cast<std::size_t>(j)];
+            keptA(i, j) = A(live[static_cast<std::size_t>(li)], live[static_cast<std::size_t>(lj)]);
+            keptCosines(i, j) = cosines(li, lj);
+        }
+    }
     DoubleMatrix B;
     try {
-        B = matrixInverse(A);
+        B = matrixInverse(keptA);
     } catch (const FdInternalErr&) {
         // Columns of very different units (the constant's next to the
         // lags' of values far from 1) look singular to the inversion while
         // their cosines do not: (X'X)^-1 is then taken through the cosines'
         // inverse, B(i, j) = C^-1(i, j) / sqrt(A(i, i) A(j, j)).
         try {
-            B = matrixInverse(cosines);
+            B = matrixInverse(keptCosines);
         } catch (const FdInternalErr&) {
             qdThrow(QD_SOURCE_PATH, 219, ErrorCode::DeterminantZero);
         }
-        for (std::int32_t i = 0; i < nCols; ++i)
-            for (std::int32_t j = 0; j < nCols; ++j)
-                B(i, j) = B(i, j) / std::sqrt(A(i, i)) / std::sqrt(A(j, j));
+        for (std::int32_t i = 0; i < nKept; ++i)
+            for (std::int32_t j = 0; j < nKept; ++j)
+                B(i, j) = B(i, j) / std::sqrt(keptA(i, i)) / std::sqrt(keptA(j, j));
     }
     // A rank-deficient X'X of large scale can pass the condition test;
     // its inverse then has diagonal elements that are not positive.
-    for (std::int32_t i = 0; i < nCols; ++i) {
+    for (std::int32_t i = 0; i < nKept; ++i) {
         const double b = B(i, i);
         if (!(std::isfinite(b) && b > 0.0))
             qdThrow(QD_SOURCE_PATH, 226, ErrorCode::DeterminantZero);
     }
 
-    // A standard error that is nothing next to its coefficient's unit gives
-    // t = 0: the coefficients of the lags are free of the data's unit, the
-    // constant is in the data's unit (the largest working value's).
-    double largest = 0.0;
-    for (double value : y)
-        largest = std::fmax(largest, std::fabs(value));
+    // A coefficient of the lags (free of the data's unit) whose standard
+    // error is below 1e-12 has t = 0, and so has any of a zero standard
+    // error (an exact fit); an undetermined coefficient refuses its group.
     auto tValue = [&](std::int32_t column, double coefficient) {
-        const double se = std::sqrt(B(column, column)) * sigma;
-        const double unit = hasConstant && !meanDropped && column == 0 ? largest : 1.0;
-        if (se < 1e-12 * unit || se == 0.0)
+        if (undetermined[static_cast<std::size_t>(column)])
+            qdThrow(QD_SOURCE_PATH, 214, ErrorCode::DeterminantZero);
+        const std::int32_t k = position[static_cast<std::size_t>(column)];
+        const double se = std::sqrt(B(k, k)) * sigma;
+        const bool isConstant = hasConstant && !meanDropped && column == 0;
+        if (se == 0.0 || (!isConstant && se < 1e-12))
             return 0.0;
         // No t value beyond a double is stored.
         const double t = coefficient / se;
@@ -416,7 +592,7 @@ double SeriesComputeTtest::compute(Series& series)
     if (parameter == QD_BOX_JENKINS_CONSTANT_PARAM) {
         // The constant's column is the derivative with respect to the
         // process mean, the stored constant itself.
-        const double t = meanDropped ? 0.0 : tValue(0, constant);
+        const double t = meanDropped ? 0.0 : tValue(0, model.processMean);
         series.storedResults.createMultiple(QD_T_TEST, 1);
         series.storedResults.storeMultiple(QD_T_TEST, 0, t);
         return 0.0;

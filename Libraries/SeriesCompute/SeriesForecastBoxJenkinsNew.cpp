@@ -225,9 +225,9 @@ std::int32_t SeriesForecastBoxJenkinsNew::compute(Series& series, std::int32_t f
     bool useLog = false;
     if (Transform == QD_LOG_TRANSFORM) {
         // "Find illegal value for Box-Cox transform, which needs positive values"
-        if (!allPositive)
+        if (!allPositive && !logOnlyWhenPositive)
             qdThrow(QD_SOURCE_PATH, 196, ErrorCode::IllegalBoxCoxValue);
-        useLog = true;
+        useLog = allPositive;
     } else if (Transform == QD_OPTIMIZE_TRANSFORM && allPositive && W > 0) {
         // A window with a value at or below zero has no logarithm: it is
         // forecast untransformed without scoring.

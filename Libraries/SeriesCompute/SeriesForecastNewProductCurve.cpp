@@ -249,12 +249,25 @@ double SeriesForecastNewProductCurve::fitPass()
 
     // The curve over the range, with its squared errors summed as they are
     // written, then over the forecast periods.
+    // (Ordinary data, errorExponent_ 0, take their errors as they are.)
+    const double* r = regressors_.data();
+    const double* values = values_ + first_;
+    double* forecasts = forecasts_ + first_;
     double sse = 0.0;
-    for (std::int32_t k = 0; k < count_; ++k) {
-        const double f = curve(regressors_[static_cast<std::size_t>(k)]);
-        forecasts_[first_ + k] = f;
-        const double e = std::ldexp(f, -errorExponent_) - std::ldexp(values_[first_ + k], -errorExponent_);
-        sse += e * e;
+    if (errorExponent_ == 0) {
+        for (std::int32_t k = 0; k < count_; ++k) {
+            const double f = curve(r[k]);
+            forecasts[k] = f;
+            const double e = f - values[k];
+            sse += e * e;
+        }
+    } else {
+        for (std::int32_t k = 0; k < count_; ++k) {
+            const double f = curve(r[k]);
+            forecasts[k] = f;
+            const double e = std::ldexp(f, -errorExponent_) - std::ldexp(values[k], -errorExponent_);
+            sse += e * e;
+        }
     }
     for (std::int32_t k = count_; k < count_ + periods_; ++k)
         forecasts_[first_ + k] = curve(regressors_[static_cast<std::size_t>(k)]);

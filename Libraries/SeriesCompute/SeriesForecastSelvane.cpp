@@ -435,6 +435,9 @@ void SeriesForecastSelvane::rebuildAndRun(Series& s, std::int32_t method, std::i
                                       sentinel ? QD_COMPUTE : par.bjQ, sentinel ? QD_COMPUTE : par.bjSP,
                                       sentinel ? QD_COMPUTE : par.bjSD, sentinel ? QD_COMPUTE : par.bjSQ, par.bjS,
                                       true, sentinel ? kTransformOptimize : par.bjTransform);
+        // The transform was chosen here too, on the values seen then: a
+        // value at or below zero rolled in since is forecast untransformed.
+        m.logOnlyWhenPositive = true;
         run(s, m);
         break;
     }

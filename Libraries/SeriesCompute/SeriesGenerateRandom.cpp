@@ -67,7 +67,9 @@ void SeriesGenerateRandom::generate(Series& series)
         series.reserve(static_cast<std::int32_t>(total));
     // The parameters were checked against the library's own limits; should
     // it still refuse one, its stop becomes an engine error, never the end
-    // of the process.
+    // of the process. Every value is drawn before the first is appended; an
+    // append that fails part way (no room) takes back the ones before it.
+    const std::int32_t before = series.numObservations();
     try {
         if (valueType == 1) {
             Buffer<double> buffer(count);
@@ -80,8 +82,13 @@ void SeriesGenerateRandom::generate(Series& series)
             for (std::int32_t i = 0; i < count; ++i)
                 series.addObservation(static_cast<double>(buffer.data[i]), QD_COMPUTED, name);
         }
-    } catch (const StatsError&) {
-        qdThrow(QD_SOURCE_PATH, __LINE__, ErrorCode::Unexpected);
+    } catch (...) {
+        series.takeBackObservations(before);
+        try {
+            throw;
+        } catch (const StatsError&) {
+            qdThrow(QD_SOURCE_PATH, __LINE__, ErrorCode::Unexpected);
+        }
     }
 }
 

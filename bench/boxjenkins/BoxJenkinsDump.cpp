@@ -6,21 +6,24 @@
 // Per series:
 //   bj      the default forecast (orders and transform left to the engine,
 //           S 0, 4 or 12 by kind, ForceThrough): the chosen orders, S,
-//           lambda, the stored Q, the coefficients and the sMAPE of the
-//           forecasts against the hold-out; then
+//           lambda, the stored Q, the coefficients, the sMAPE of the
+//           forecasts against the hold-out and the fit's own sum of
+//           squares (css, recomputed from the stored model); then
 //   t       the t values of the constant and the four groups, and
 //   lb      the Ljung-Box Q of the fit over all observations, 12 lags;
 //   ar1s/arma1s  on seasonal series, the given orders (1,0,0)(1,0,0)S and
 //           (1,0,1)(1,0,1)S with a constant on the logarithms, and their t
 //           values;
-//   bj-unit1000, bj-unit0.001  the chosen orders, S and lambda of the
-//           default forecast of the data times 1000 and times 0.001;
+//   bj-unit1000, bj-unit0.001, bj-unit1024, bj-unit0.000976562  the chosen
+//           orders, S and lambda of the default forecast of the data times
+//           1000, 0.001, 1024 and 1/1024;
 //   ses24   exponential smoothing from observation 24 (series of 36 or
 //           more), the Ljung-Box Q over all observations with 12 lags.
 // A refusal prints its error code.
 //
-// Usage: bench_boxjenkins_dump [--m3=PATH] > out.txt; compare_dumps.py old.txt
-// new.txt lists the changes.
+// Usage: bench_boxjenkins_dump [--m3=PATH] [--only=N1676] > out.txt;
+// compare_dumps.py old.txt new.txt lists the changes. --only dumps one
+// series.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -34,6 +37,7 @@
 #include "Matrix/Series.h"
 #include "Matrix/SeriesQC.h"
 #include "Matrix/QuantitySlots.h"
+#include "SeriesCompute/BoxJenkinsModel.h"
 #include "SeriesCompute/SeriesComputeLjungBox.h"
 #include "SeriesCompute/SeriesComputeTtest.h"
 #include "SeriesCompute/SeriesForecastBoxJenkinsNew.h"
@@ -78,6 +82,60 @@ std::string ttests(Series& s)
     return out;
 }
 
+// The fit's own criterion, recomputed from the stored orders and
+// coefficients: the sum of squared one-step errors (with backcasts) of the
+// model on its working series, the history's logarithms when lambda is 0,
+// differenced as stored.
+double ownCriterion(const Series& s, const std::vector<double>& history)
+{
+    const SeriesQC& r = s.storedResults;
+    auto order = [&r](std::int32_t type) { return static_cast<std::int32_t>(r.value(type)); };
+    const std::int32_t S = order(QD_BOX_JENKINS_SEASONAL_LENGTH);
+    std::vector<double> w(history);
+    if (r.value(QD_LAMDA) == 0.0)
+        for (double& v : w)
+            v = std::log(v);
+    auto difference = [&w](std::int32_t lag) {
+        std::vector<double> out;
+        for (std::size_t i = static_cast<std::size_t>(lag); i < w.size(); ++i)
+            out.push_back(w[i] - w[i - static_cast<std::size_t>(lag)]);
+        w.swap(out);
+    };
+    for (std::int32_t i = 0; i < order(QD_BOX_JENKINS_NONSEASONAL_D); ++i)
+        difference(1);
+    for (std::int32_t i = 0; i < order(QD_BOX_JENKINS_SEASONAL_D); ++i)
+        difference(S);
+    const std::int32_t n = static_cast<std::int32_t>(w.size());
+    double c = 0.0;
+    const bool hasConstant = r.lookup(QD_BOX_JENKINS_CONSTANT_PARAM, c) == QD_QUANTITY_FOUND;
+    const std::int32_t p = order(QD_BOX_JENKINS_NONSEASONAL_P), q = order(QD_BOX_JENKINS_NONSEASONAL_Q);
+    const std::int32_t P = order(QD_BOX_JENKINS_SEASONAL_P), Q = order(QD_BOX_JENKINS_SEASONAL_Q);
+    BoxJenkinsModel model(n - 1, n, 0, 0, hasConstant, S, p, q, P, Q);
+    model.processMean = c;
+    double v = 0.0;
+    for (std::int32_t i = 0; i < p; ++i)
+        model.setArCoefficient(i, r.lookupMultiple(QD_BOX_JENKINS_AR_PARAM, i, v) == QD_QUANTITY_FOUND ? v : 0.0);
+    for (std::int32_t i = 0; i < q; ++i)
+        model.setMaCoefficient(i, r.lookupMultiple(QD_BOX_JENKINS_MA_PARAM, i, v) == QD_QUANTITY_FOUND ? v : 0.0);
+    for (std::int32_t i = 0; i < P; ++i)
+        model.setSeasonalArCoefficient(
+            i, r.lookupMultiple(QD_BOX_JENKINS_AR_SEASONAL_PARAM, i, v) == QD_QUANTITY_FOUND ? v : 0.0);
+    for (std::int32_t i = 0; i < Q; ++i)
+        model.setSeasonalMaCoefficient(
+            i, r.lookupMultiple(QD_BOX_JENKINS_MA_SEASONAL_PARAM, i, v) == QD_QUANTITY_FOUND ? v : 0.0);
+    const std::int32_t span = p + S * P;
+    std::vector<double> initial(static_cast<std::size_t>(span) + 1, 0.0);
+    model.backcast(n, span, w.data(), initial.data());
+    std::vector<double> yhat(w.size(), 0.0);
+    double sse = 0.0;
+    for (std::int32_t t = 0; t < n; ++t) {
+        yhat[static_cast<std::size_t>(t)] = model.predict(w.data(), yhat.data(), t, initial.data());
+        const double e = w[static_cast<std::size_t>(t)] - yhat[static_cast<std::size_t>(t)];
+        sse += e * e;
+    }
+    return sse;
+}
+
 std::string forecast(Series& s, SeriesForecastBoxJenkinsNew& bj, const m3::M3Series& m, bool withSmape)
 {
     try {
@@ -107,7 +165,9 @@ std::string forecast(Series& s, SeriesForecastBoxJenkinsNew& bj, const m3::M3Ser
         }
         out += " smape " + g(sum / m.horizon);
     }
-    return out;
+    char css[40];
+    std::snprintf(css, sizeof css, " css %.17g", ownCriterion(s, m.values));
+    return out + css;
 }
 
 std::string ljung(Series& s)
@@ -125,10 +185,16 @@ int main(int argc, char** argv)
 {
     std::string path = m3::monthlyPath(argc, argv);
     const std::vector<m3::M3Series> data = m3::loadAll(m3::besideFile(path, ""));
+    std::string only;
+    for (int i = 1; i < argc; ++i)
+        if (std::string(argv[i]).rfind("--only=", 0) == 0)
+            only = std::string(argv[i]).substr(7);
     const std::int32_t C = QD_COMPUTE;
     for (std::size_t k = 0; k < data.size(); ++k) {
         const m3::M3Series& m = data[k];
         const std::string id = "N" + std::to_string(k + 1);
+        if (!only.empty() && id != only)
+            continue;
         const std::int32_t S = m.period == 1 ? 0 : m.period;
         {
             std::vector<Series> one = m3::makeBatch({m});
@@ -144,7 +210,7 @@ int main(int argc, char** argv)
             }
         }
         // The chosen model of the same data in another unit.
-        for (double unit : {1e3, 1e-3}) {
+        for (double unit : {1e3, 1e-3, 1024.0, 1.0 / 1024.0}) {
             m3::M3Series scaled = m;
             for (double& v : scaled.values)
                 v *= unit;

@@ -24,10 +24,11 @@ using namespace qd;
 // Relative agreement, or absolute below 1e-300 (where 0.0 stands for the figure).
 void expectClose(double actual, double expected, double relative)
 {
-    if (std::fabs(expected) < 1e-300)
+    if (std::fabs(expected) < 1e-300) {
         EXPECT_LT(std::fabs(actual), 1e-290);
-    else
+    } else {
         EXPECT_NEAR(actual, expected, relative * std::fabs(expected));
+    }
 }
 
 TEST(ErlangFigures, AgreeWithHighPrecisionValues)
@@ -36,9 +37,9 @@ TEST(ErlangFigures, AgreeWithHighPrecisionValues)
         SCOPED_TRACE(testing::Message() << "n " << c.n << " a " << c.a);
         expectClose(qd::erlangBlocking(c.n, c.a), c.blocking, 1e-11);
         expectClose(qd::poissonTail(c.n, c.a), c.tail, 1e-9);
-        if (c.waiting < 0.0)
+        if (c.waiting < 0.0) {
             EXPECT_EQ(qd::erlangWaiting(c.n, c.a), -1.0);
-        else
+        } else
             expectClose(qd::erlangWaiting(c.n, c.a), c.waiting, 1e-11);
     }
 }

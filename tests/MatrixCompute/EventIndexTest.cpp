@@ -253,6 +253,33 @@ TEST(EventIndex, RunsAgainKeepMeasurementsAndCorrections)
     }
 }
 
+// Apply from an observation before the one Create started from: the
+// periods before the measured history have no index in force and no
+// measured value, and stay as the client left them (values and forecasts);
+// the history is restored and only the periods after it, the forecast
+// periods, take the indexes of their events.
+TEST(EventIndex, ApplyLeavesHistoryNoCreateMeasured)
+{
+    Matrix m;
+    m.addSeries(forecastSeries(kRerunBefore));
+    Series& s = m.series(0);
+    for (std::int32_t i = 0; i < s.numObservations(); ++i)
+        s.observation(i).storedResults.store(QD_FORECAST, 2.0);
+    addRoleSeries(m, QD_EVENT, kRerunBeforeFlags);
+    MatrixComputeEventIndexCreate(3, 0, -1, 0.5).compute(m);
+    for (std::int32_t k = 0; k < 2; ++k) {
+        s.addObservation(2.0, QD_COMPUTED, FdCString());
+        s.observation(s.numObservations() - 1).storedResults.store(QD_FORECAST, 2.0);
+    }
+    MatrixComputeEventIndexApply(0, 0, -1).compute(m);
+    expectState(s, "before: Apply from 0 after Create from 3");
+    for (std::int32_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(s.observation(i).value, kRerunBefore[static_cast<std::size_t>(i)]) << i;
+        double kept = 0.0;
+        EXPECT_NE(s.observation(i).storedResults.lookup(QD_MEASUREMENT, kept), QD_QUANTITY_FOUND) << i;
+    }
+}
+
 TEST(EventIndex, ChecksChangeNothing)
 {
     const double nan = std::nan("");

@@ -10,6 +10,7 @@
 #include "Matrix/MatrixOpApplyMatrixCompute.h"
 #include "Matrix/SeriesOpApplySeriesForecast.h"
 #include "MatrixCompute/MatrixStatistics.h"
+#include "SeriesCompute/SeriesStatistics.h"
 #include "SeriesCompute/SeriesForecastLinearRegression.h"
 #include "RegressionTestSupport.h"
 
@@ -19,6 +20,8 @@ using namespace regtest;
 using qd::SeriesForecastLinearRegression;
 
 namespace {
+#include "MatrixLevelReference.inc"
+
 void runLinear(SeriesForecastLinearRegression& method, Series& s)
 {
     SeriesOpApplySeriesForecast op(method);
@@ -39,6 +42,18 @@ void runTable(MatrixCompute& method, Matrix& m)
 {
     MatrixOpApplyMatrixCompute op(method);
     op.apply(m);
+}
+
+// The covariance, correlation and coefficient-of-determination tables over
+// every observation.
+void runAllTables(Matrix& m)
+{
+    qd::MatrixComputeCovarianceMatrix covariance(QD_LAST, QD_ALL);
+    qd::MatrixComputeCorrelationCoefficientMatrix correlation(QD_LAST, QD_ALL);
+    qd::MatrixComputeCoefficientDeterminationMatrix determination(QD_LAST, QD_ALL);
+    runTable(covariance, m);
+    runTable(correlation, m);
+    runTable(determination, m);
 }
 }  // namespace
 
@@ -134,12 +149,7 @@ TEST(MatrixStatistics, TablesOfIdenticalNegatedAndConstantSeries)
     m.addSeries(makeSeries({1.0, 2.0, 3.0, 4.0}, 0));
     m.addSeries(makeSeries({-1.0, -2.0, -3.0, -4.0}, 0));
     m.addSeries(makeSeries({5.0, 5.0, 5.0, 5.0}, 0));
-    qd::MatrixComputeCovarianceMatrix covariance(QD_LAST, QD_ALL);
-    qd::MatrixComputeCorrelationCoefficientMatrix correlation(QD_LAST, QD_ALL);
-    qd::MatrixComputeCoefficientDeterminationMatrix determination(QD_LAST, QD_ALL);
-    runTable(covariance, m);
-    runTable(correlation, m);
-    runTable(determination, m);
+    runAllTables(m);
     // Sample variance of 1..4: 5/3.
     EXPECT_NEAR(cell(m, QD_COVARIANCE, 0, 0), 5.0 / 3.0, 1e-15);
     EXPECT_NEAR(cell(m, QD_COVARIANCE, 0, 2), -5.0 / 3.0, 1e-15);
@@ -153,6 +163,38 @@ TEST(MatrixStatistics, TablesOfIdenticalNegatedAndConstantSeries)
     // A constant series correlates 0 with everything, itself included.
     for (std::int32_t j = 0; j < 4; ++j)
         EXPECT_EQ(cell(m, QD_CORRELATION_COEFFICIENT, 3, j), 0.0);
+}
+
+TEST(MatrixStatistics, SeriesOnALargeLevelWithASmallSpread)
+{
+    // Series 0 at 6e13 with a spread of about 25 (its rounded mean is off
+    // by more than rounding against that spread), series 1 an ordinary
+    // series that follows it, series 2 a copy of series 0
+    // (MatrixLevelReference.inc, exact rationals). A series with itself or
+    // its copy has correlation and coefficient of determination 1 exactly,
+    // and its covariance with itself is its variance.
+    Matrix m;
+    m.addSeries(makeSeries(kSmallSpreadA, 20, 0));
+    m.addSeries(makeSeries(kSmallSpreadB, 20, 0));
+    m.addSeries(makeSeries(kSmallSpreadA, 20, 0));
+    runAllTables(m);
+    const std::int32_t index[] = {0, 1, 0};
+    for (std::int32_t i = 0; i < 3; ++i) {
+        for (std::int32_t j = 0; j < 3; ++j) {
+            SCOPED_TRACE(testing::Message() << i << ", " << j);
+            const std::int32_t k = 2 * index[i] + index[j];
+            EXPECT_REL(cell(m, QD_COVARIANCE, i, j), kSmallSpreadCovariance[k], 1e-13);
+            if (index[i] == index[j]) {
+                EXPECT_EQ(cell(m, QD_CORRELATION_COEFFICIENT, i, j), 1.0);
+                EXPECT_EQ(cell(m, QD_COEFFICIENT_DETERMINATION, i, j), 1.0);
+            } else {
+                EXPECT_REL(cell(m, QD_CORRELATION_COEFFICIENT, i, j), kSmallSpreadCorrelation[k], 1e-13);
+                EXPECT_REL(cell(m, QD_COEFFICIENT_DETERMINATION, i, j),
+                           kSmallSpreadCorrelation[k] * kSmallSpreadCorrelation[k], 1e-13);
+            }
+        }
+    }
+    EXPECT_EQ(cell(m, QD_COVARIANCE, 0, 0), variance(m.series(0), QD_LAST, QD_ALL));
 }
 
 TEST(MatrixStatistics, CorrelationWhateverTheUnit)

@@ -63,3 +63,18 @@ def ols(columns, y, const):
     k = len(columns) + 1
     F = ((sst - sse) / (k - 1)) / (sse / df)
     return dict(b=b, se=se, t=t, p=pv, sse=sse, F=F, fitted=fitted)
+
+
+def num(v):
+    """A rational or mpmath number as C text with 20 significant digits."""
+    return mp.nstr(M(v), 20)
+
+
+def arr(name, values):
+    """A C array of the values to 20 significant digits."""
+    print(f"const double {name}[] = {{" + ", ".join(num(v) for v in values) + "};")
+
+
+def doubles(name, values):
+    """A C array of doubles written exactly (their shortest repr)."""
+    print(f"const double {name}[] = {{" + ", ".join(repr(float(v)) for v in values) + "};")

@@ -13,7 +13,7 @@ Run:  python3 make_regression_precision_reference.py > RegressionPrecisionRefere
 from fractions import Fraction as Q
 import mpmath as mp
 
-from exact_ols import M, ols
+from exact_ols import M, arr, doubles, num, ols
 
 mp.mp.dps = 50
 
@@ -37,18 +37,6 @@ def centred_condition(columns):
     ev = mp.eigsy(ztz)[0]
     ev = sorted(ev[i] for i in range(k))
     return ev[-1] / ev[0]
-
-
-def num(v):
-    return mp.nstr(M(v), 20)
-
-
-def arr(name, values):
-    print(f"const double {name}[] = {{" + ", ".join(num(v) for v in values) + "};")
-
-
-def doubles(name, values):
-    print(f"const double {name}[] = {{" + ", ".join(repr(float(v)) for v in values) + "};")
 
 
 def emit(tag, r):

@@ -460,10 +460,11 @@ TEST(SeriesOperations, RangeForecast)
         s.rangeForecast(c.checkHistory, c.forecastOnly, c.useCeiling, c.ceiling, c.useFloor, c.floor);
         EXPECT_EQ(valuesOf(s), c.values) << c.name;  // values never change
         for (std::int32_t i = 0; i < s.numObservations(); ++i) {
-            if (c.forecasts.empty())
+            if (c.forecasts.empty()) {
                 EXPECT_EQ(s.observation(i).storedResults.count(29), 0) << c.name;
-            else
+            } else {
                 EXPECT_EQ(s.observation(i).storedResults.value(29), c.forecasts[i]) << c.name << " " << i;
+            }
         }
     }
     Series empty;

@@ -47,10 +47,11 @@ TEST(StoredValueCheck, CountsAreWholeNumbersInRange)
     } cases[] = {{0.0, true},   {-0.0, true},   {5.0, true},     {10.0, true},   {10.5, false}, {-1.0, false},
                  {11.0, false}, {1e300, false}, {-3e9, false},   {0.999999, false}};
     for (const auto& c : cases) {
-        if (c.whole)
+        if (c.whole) {
             EXPECT_EQ(wholeNumberIn(c.value, 0, 10, ErrorCode::IllegalBoxJenkinsP, "p", 1), static_cast<int>(c.value));
-        else
+        } else {
             EXPECT_MVR(wholeNumberIn(c.value, 0, 10, ErrorCode::IllegalBoxJenkinsP, "p", 1), 3032, "p", 1);
+        }
     }
     for (double v : nonFinite)
         EXPECT_MVR(wholeNumberIn(v, 0, 10, ErrorCode::IllegalBoxJenkinsP, "p", 1), 3032, "p", 1);

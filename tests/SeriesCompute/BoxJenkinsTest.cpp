@@ -76,11 +76,12 @@ TEST(BoxJenkinsModel, FitsTheAirlineModelByCoordinateSearch)
     const std::int32_t n = s.numObservations();
     BoxJenkinsModel model(n - 1, n, 0, 36, false, 12, 0, 1, 0, 1);
     model.fit(s);
-    expectClose(model.maCoefficient(0), kAirlineTheta, 1e-9, "theta");
-    expectClose(model.seasonalMaCoefficient(0), kAirlineSeasonalTheta, 1e-9, "Theta");
-    expectClose(model.residualSumOfSquares, kAirlineCss, 1e-9, "css");
-    EXPECT_NEAR(model.residualSumOfSquares, 0.18193, 5e-6);
-    EXPECT_NEAR(model.residualSumOfSquares, kAirlineCssExact, 1e-12);
+    // The search reaches the least-squares optimum: coefficients within a
+    // few of its fine tolerance (1e-6), the sum within 1e-10 of the least.
+    EXPECT_NEAR(model.maCoefficient(0), kAirlineTheta, 1e-6);
+    EXPECT_NEAR(model.seasonalMaCoefficient(0), kAirlineSeasonalTheta, 1e-6);
+    EXPECT_GE(model.residualSumOfSquares, kAirlineCss * (1.0 - 1e-14));
+    EXPECT_LE(model.residualSumOfSquares, kAirlineCss * (1.0 + 1e-10));
 
     // Diagnostics store fitted values only and score the model.
     model.diagnose(s);
@@ -346,13 +347,13 @@ TEST(BoxJenkinsForecast, AirlineSeasonalModelWithLogTransform)
     for (std::int32_t j = 0; j < 12; ++j) {
         const Observation& o = s.observation(144 + j);
         EXPECT_EQ(o.originType, QD_COMPUTED);
-        expectClose(o.value, kAirlineForecasts[static_cast<std::size_t>(j)], 1e-8, "forecast");
+        expectClose(o.value, kAirlineForecasts[static_cast<std::size_t>(j)], 1e-7, "forecast");
         EXPECT_EQ(o.storedResults.value(QD_FORECAST), o.value);
         EXPECT_EQ(o.storedResults.value(QD_BOX_JENKINS), o.value);
     }
     EXPECT_NEAR(s.observation(144).value, 450.0, 0.5);
     EXPECT_NEAR(s.observation(145).value, 426.0, 0.5);
-    EXPECT_NEAR(s.observation(146).value, 479.0, 0.5);
+    EXPECT_NEAR(s.observation(146).value, 479.5, 0.5);
 
     const SeriesQC& r = s.storedResults;
     EXPECT_EQ(s.forecastMethodNumber, QD_BOX_JENKINS);
@@ -368,14 +369,61 @@ TEST(BoxJenkinsForecast, AirlineSeasonalModelWithLogTransform)
     EXPECT_EQ(r.value(QD_BOX_JENKINS_NUM_LAG_VALUES), 48.0);
     double v = 0.0;
     ASSERT_EQ(r.lookupMultiple(QD_BOX_JENKINS_MA_PARAM, 0, v), QD_QUANTITY_FOUND);
-    expectClose(v, kAirlineTheta, 1e-8, "theta");
+    EXPECT_NEAR(v, kAirlineTheta, 1e-6);
     ASSERT_EQ(r.lookupMultiple(QD_BOX_JENKINS_MA_SEASONAL_PARAM, 0, v), QD_QUANTITY_FOUND);
-    expectClose(v, kAirlineSeasonalTheta, 1e-8, "Theta");
+    EXPECT_NEAR(v, kAirlineSeasonalTheta, 1e-6);
     EXPECT_EQ(r.multiple(QD_BOX_JENKINS_AR_PARAM), nullptr);
     EXPECT_NE(r.lookup(QD_BOX_JENKINS_CONSTANT_PARAM, v), QD_QUANTITY_FOUND);  // d + D > 0
     ASSERT_NE(r.multiple(QD_AUTO_CORRELATION), nullptr);
     EXPECT_EQ(r.multiple(QD_AUTO_CORRELATION)->capacity(), 48);
     EXPECT_EQ(s.numParameters(QD_COMPUTE), 2);
+}
+
+TEST(BoxJenkinsForecast, ChosenModelFreeOfTheUnitOnLogarithms)
+{
+    // A yearly M3 series (N0297's 17 training values) that the log
+    // transform fits best: a change of unit adds ln c to every working
+    // value, which no decision of the identification, the fit or the
+    // ranking may notice. The orders are those of the data as they are at
+    // every unit, and the coefficients the same within 1e-6 (the shift is
+    // not exact, not even for a power of two).
+    const std::vector<double> base = {4316.5, 4310,   4359.5, 4731, 4824,   4481, 4464, 4538.5, 4566,
+                                      4814,   5225,   5061.5, 4824.5, 4795.5, 4968, 5000, 5111};
+    struct Fit {
+        std::vector<double> orders, coefficients;
+    };
+    auto fitAt = [&](double unit) {
+        std::vector<double> v;
+        for (double x : base)
+            v.push_back(x * unit);
+        Series s;
+        fillSeries(s, v);
+        const std::int32_t C = QD_COMPUTE;
+        SeriesForecastBoxJenkinsNew bj(QD_LAST, QD_ALL, 6, C, C, C, C, C, C, C, 0, true, QD_OPTIMIZE_TRANSFORM);
+        SeriesOpApplySeriesForecast op(bj);
+        op.apply(s);
+        Fit f;
+        const SeriesQC& r = s.storedResults;
+        for (std::int32_t type : {QD_LAMDA, QD_BOX_JENKINS_NONSEASONAL_P, QD_BOX_JENKINS_NONSEASONAL_D,
+                                  QD_BOX_JENKINS_NONSEASONAL_Q})
+            f.orders.push_back(r.value(type));
+        for (std::int32_t type : {QD_BOX_JENKINS_AR_PARAM, QD_BOX_JENKINS_MA_PARAM}) {
+            const QuantitySlots* e = r.multiple(type);
+            for (std::int32_t i = 0; e != nullptr && i < e->capacity(); ++i)
+                f.coefficients.push_back(e->value(i));
+        }
+        return f;
+    };
+    const Fit plain = fitAt(1.0);
+    EXPECT_EQ(plain.orders[0], 0.0);  // the logarithms
+    for (double unit : {1e3, 1e-3, 1024.0, 1.0 / 1024.0, 1e6}) {
+        SCOPED_TRACE(unit);
+        const Fit other = fitAt(unit);
+        EXPECT_EQ(other.orders, plain.orders);
+        ASSERT_EQ(other.coefficients.size(), plain.coefficients.size());
+        for (std::size_t i = 0; i < plain.coefficients.size(); ++i)
+            EXPECT_NEAR(other.coefficients[i], plain.coefficients[i], 1e-6 * std::fabs(plain.coefficients[i]));
+    }
 }
 
 TEST(BoxJenkinsForecast, LogTransformNeverTouchesTheCallersData)
@@ -396,8 +444,8 @@ TEST(BoxJenkinsForecast, LogTransformNeverTouchesTheCallersData)
     }
     // Observations 144 and 145 hold the first two forecasts as fitted
     // values; the later ones are appended.
-    expectClose(s.observation(144).storedResults.value(QD_FORECAST), kAirlineForecasts[0], 1e-8, "f1");
-    expectClose(s.observation(146).value, kAirlineForecasts[2], 1e-8, "f3");
+    expectClose(s.observation(144).storedResults.value(QD_FORECAST), kAirlineForecasts[0], 1e-7, "f1");
+    expectClose(s.observation(146).value, kAirlineForecasts[2], 1e-7, "f3");
 
     // A failure after the window was taken leaves the series as it was.
     Series t;
@@ -510,9 +558,9 @@ TEST(BoxJenkinsTtest, AirlineModelOnTheLogScale)
         double v = 0.0;
         ASSERT_EQ(s.storedResults.lookupMultiple(QD_T_TEST, 0, v), QD_QUANTITY_FOUND);
         EXPECT_EQ(s.storedResults.multiple(QD_T_TEST)->capacity(), 1);
-        // The reference uses the reference coefficients; the engine's own
-        // agree with them to about 1e-12.
-        expectClose(v, c.expected, 1e-7, "t");
+        // The reference uses the least-squares coefficients; the engine's
+        // own agree with them to about 1e-7.
+        expectClose(v, c.expected, 1e-5, "t");
     }
     // A group of order 0 gives an empty entry.
     SeriesComputeTtest ar(QD_BOX_JENKINS, QD_BOX_JENKINS_AR_PARAM);
@@ -551,8 +599,9 @@ TEST(BoxJenkinsTtest, ConstantAndArmaCoefficientsAgainstXtXInverse)
         ASSERT_EQ(s.storedResults.lookupMultiple(QD_T_TEST, 0, v), QD_QUANTITY_FOUND);
         EXPECT_NEAR(v, kArmaTValues[static_cast<std::size_t>(k)], 1e-10) << parameters[k];
     }
-    // t values are free of the data's unit: the same at any scale.
-    for (double scale : {1e-3, 1e-6, 1e-12, 1e6}) {
+    // t values are free of the data's unit: the same at any scale, also
+    // where X'X and the sums of squares would overflow or underflow.
+    for (double scale : {1e-3, 1e-6, 1e-12, 1e6, 1e160, 1e300, 1e-160, 1e-300}) {
         std::vector<double> scaled;
         for (double x : kArmaSeries)
             scaled.push_back(x * scale);
@@ -629,6 +678,10 @@ TEST(BoxJenkinsTtest, EveryColumnIsTheDerivativeOfThePrediction)
          kSeasonalUnitRootTValues},
         {"ARMA(1,1) at phi = 1 with a constant", kRandomWalkSeries, {0, true, 100.0, {1.0}, {0.4}, {}, {}},
          kRandomWalkArmaUnitRootTValues},
+        // A level far above the noise: the constant's standard error is
+        // tiny against the level, and its t is as large as it is.
+        {"AR(1) with a constant on a level of 1e12", kLevel1e12Series, {0, true, 1e12, {0.5}, {}, {}, {}},
+         kLevel1e12TValues},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -647,11 +700,37 @@ TEST(BoxJenkinsTtest, EveryColumnIsTheDerivativeOfThePrediction)
         }
         ASSERT_EQ(got.size(), c.expected.size());
         for (std::size_t i = 0; i < got.size(); ++i)
-            if (c.expected[i] == 0.0)
+            if (c.expected[i] == 0.0) {
                 EXPECT_EQ(got[i], 0.0) << i;
-            else
+            } else {
                 EXPECT_NEAR(got[i], c.expected[i], 1e-8 * std::fabs(c.expected[i])) << i;
+            }
     }
+}
+
+TEST(BoxJenkinsTtest, CommonFactorLeavesTheSeasonalGroupsDetermined)
+{
+    // (1,0,1)(1,0,1)4 with a constant at phi = theta = 0 and Phi = 1: the
+    // regular AR and MA operators cancel, so that phi and theta are not
+    // determined (3025); the mean (whose column is only the start-up of
+    // the backcasts), Phi and Theta are tested.
+    Series s;
+    storeModel(s, kSeasonalArmaSeries, {4, true, 20.1, {0.0}, {0.0}, {1.0}, {-0.3}});
+    double v = -1.0;
+    SeriesComputeTtest(QD_BOX_JENKINS, QD_BOX_JENKINS_CONSTANT_PARAM).compute(s);
+    ASSERT_EQ(s.storedResults.lookupMultiple(QD_T_TEST, 0, v), QD_QUANTITY_FOUND);
+    EXPECT_NEAR(v, kCommonFactorTValues[0], 1e-6 * std::fabs(kCommonFactorTValues[0]));
+    SeriesComputeTtest(QD_BOX_JENKINS, QD_BOX_JENKINS_AR_SEASONAL_PARAM).compute(s);
+    ASSERT_EQ(s.storedResults.lookupMultiple(QD_T_TEST, 0, v), QD_QUANTITY_FOUND);
+    EXPECT_NEAR(v, kCommonFactorTValues[1], 1e-8 * std::fabs(kCommonFactorTValues[1]));
+    SeriesComputeTtest(QD_BOX_JENKINS, QD_BOX_JENKINS_MA_SEASONAL_PARAM).compute(s);
+    ASSERT_EQ(s.storedResults.lookupMultiple(QD_T_TEST, 0, v), QD_QUANTITY_FOUND);
+    EXPECT_NEAR(v, kCommonFactorTValues[2], 1e-8 * std::fabs(kCommonFactorTValues[2]));
+    EXPECT_MVR_CODE(SeriesComputeTtest(QD_BOX_JENKINS, QD_BOX_JENKINS_AR_PARAM).compute(s), 3025);
+    EXPECT_MVR_CODE(SeriesComputeTtest(QD_BOX_JENKINS, QD_BOX_JENKINS_MA_PARAM).compute(s), 3025);
+    // The refused groups leave the last stored entry as it was.
+    ASSERT_EQ(s.storedResults.lookupMultiple(QD_T_TEST, 0, v), QD_QUANTITY_FOUND);
+    EXPECT_NEAR(v, kCommonFactorTValues[2], 1e-8 * std::fabs(kCommonFactorTValues[2]));
 }
 
 TEST(BoxJenkinsTtest, Refusals)
@@ -695,6 +774,42 @@ TEST(BoxJenkinsTtest, Refusals)
     wide.storedResults.store(QD_BOX_JENKINS_SEASONAL_P, 3);
     wide.storedResults.createMultiple(QD_BOX_JENKINS_AR_SEASONAL_PARAM, 3);
     EXPECT_MVR_CODE(SeriesComputeTtest(18, 4005).compute(wide), 3058);
+}
+
+TEST(BoxJenkinsModel, FitReachesTheLeastSquaresOptimumAtEveryUnit)
+{
+    // ARMA(1,1) with a constant, level 50, standard deviation about 4, in
+    // its own unit and times 100, 1024, 1e-3 and 1e6: the fitted mean,
+    // phi and theta are the least-squares ones (the mean in the data's
+    // unit), and the sum of squares is the least one.
+    const std::int32_t n = static_cast<std::int32_t>(kLevel50Series.size());
+    const double units[] = {1.0, 100.0, 1024.0, 1e-3, 1e6};
+    std::vector<BoxJenkinsModel> fits;
+    for (double unit : units) {
+        std::vector<double> v;
+        for (double x : kLevel50Series)
+            v.push_back(x * unit);
+        Series s;
+        fillSeries(s, v);
+        BoxJenkinsModel model(n - 1, n, 0, 12, true, 0, 1, 1, 0, 0);
+        model.fit(s);
+        EXPECT_NEAR(model.processMean / unit, kLevel50Fit[0], 1e-6) << unit;
+        EXPECT_NEAR(model.arCoefficient(0), kLevel50Fit[1], 1e-6) << unit;
+        EXPECT_NEAR(model.maCoefficient(0), kLevel50Fit[2], 1e-6) << unit;
+        const double least = kLevel50Css * unit * unit;
+        EXPECT_GE(model.residualSumOfSquares, least * (1.0 - 1e-12)) << unit;
+        EXPECT_LE(model.residualSumOfSquares, least * (1.0 + 1e-10)) << unit;
+        fits.push_back(model);
+    }
+    // An exact change of unit (1024) gives the same coefficients bit for
+    // bit; a decimal one the same to well within the tolerance.
+    EXPECT_EQ(fits[2].arCoefficient(0), fits[0].arCoefficient(0));
+    EXPECT_EQ(fits[2].maCoefficient(0), fits[0].maCoefficient(0));
+    EXPECT_EQ(fits[2].processMean, fits[0].processMean * 1024.0);
+    for (std::size_t k : {1u, 3u, 4u}) {
+        EXPECT_NEAR(fits[k].arCoefficient(0), fits[0].arCoefficient(0), 1e-6 * std::fabs(fits[0].arCoefficient(0)));
+        EXPECT_NEAR(fits[k].maCoefficient(0), fits[0].maCoefficient(0), 1e-6 * std::fabs(fits[0].maCoefficient(0)));
+    }
 }
 
 }  // namespace
@@ -1061,15 +1176,14 @@ TEST(BoxJenkinsModel, SearchFreeOfTheDatasPowerOfTwoUnit)
         EXPECT_EQ(extreme.maCoefficient(0), ordinary.maCoefficient(0)) << pair.first;
         EXPECT_GT(extreme.arCoefficient(0), 0.3) << pair.first;
     }
-    // With the mean searched too (whose stopping test is not free of the
-    // unit) the coefficients are those of an ordinary scale, and the mean
-    // lies inside the data's range, on the data's scale.
+    // With the mean searched too, the same: its tolerance is a fraction of
+    // the data's range, so that every scale takes the same path.
     const BoxJenkinsModel plain = fitted(0, true);
-    for (int exponent : {1000, -1000}) {
+    for (int exponent : {1000, -1000, 10}) {
         const BoxJenkinsModel model = fitted(exponent, true);
-        EXPECT_NEAR(model.arCoefficient(0), plain.arCoefficient(0), 0.05) << exponent;
-        EXPECT_NEAR(model.maCoefficient(0), plain.maCoefficient(0), 0.05) << exponent;
-        EXPECT_NEAR(std::ldexp(model.processMean, -exponent), plain.processMean, 0.5) << exponent;
+        EXPECT_EQ(model.arCoefficient(0), plain.arCoefficient(0)) << exponent;
+        EXPECT_EQ(model.maCoefficient(0), plain.maCoefficient(0)) << exponent;
+        EXPECT_EQ(std::ldexp(model.processMean, -exponent), plain.processMean) << exponent;
     }
 }
 
@@ -1118,10 +1232,11 @@ TEST(LjungBox, ResidualsOnlyWhereAForecastExistsAndExactFitsAreZero)
         }
         s.setDirty(true, true);
         const double q = ljungBox(s, QD_LAST, QD_ALL, 6);
-        if (c.exact)
+        if (c.exact) {
             EXPECT_EQ(q, 0.0);
-        else
+        } else {
             EXPECT_GT(q, chiSquareCritical95(6));
+        }
     }
 
     // Box-Jenkins on exp(0.3 i) with the log transform fits exactly.

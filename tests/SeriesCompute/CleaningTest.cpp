@@ -388,10 +388,11 @@ TEST(TrendAdjust, BendsTheSlopeTowardsItsGoal)
         for (std::int32_t i = 0; i < s.numObservations(); ++i) {
             const Observation& o = s.observation(i);
             EXPECT_EQ(o.value, c.data[i]);  // supplied values stay
-            if (i >= first && i <= last)
+            if (i >= first && i <= last) {
                 EXPECT_NEAR(o.storedResults.value(QD_FORECAST), c.expected[i - first], 1e-9) << i;
-            else
+            } else {
                 EXPECT_EQ(o.storedResults.count(QD_FORECAST), 0u) << i;
+            }
         }
     }
     // No periods: the fitted values are the values again.
@@ -431,8 +432,9 @@ TEST(TrendAdjust, Refusals)
             ADD_FAILURE() << "no exception";
         } catch (const MVRBaseException& e) {
             EXPECT_EQ(e.code, c.code);
-            if (c.line >= 0)
+            if (c.line >= 0) {
                 EXPECT_EQ(e.line, c.line);
+            }
         }
         for (std::int32_t i = 0; i < s.numObservations(); ++i)
             EXPECT_EQ(s.observation(i).storedResults.count(QD_FORECAST), 0u);

@@ -73,4 +73,17 @@ inline void applyForecast(Series& series, SeriesForecast& method)
     op.apply(series);
 }
 
+// applyForecast where the forecast must succeed: a refusal fails the test
+// with its code and place, and the result is false.
+inline bool forecastRuns(Series& series, SeriesForecast& method)
+{
+    try {
+        applyForecast(series, method);
+        return true;
+    } catch (const MVRBaseException& e) {
+        ADD_FAILURE() << "code " << e.code << " at " << pathOf(e) << ":" << e.line;
+        return false;
+    }
+}
+
 #endif

@@ -213,3 +213,65 @@ TEST(MinimizeOverInterval, ObjectiveExceptionsPassThrough)
 }
 
 }  // namespace
+
+namespace {
+
+// The searches to a tolerance in the parameter's own unit reach the
+// minimum to that tolerance wherever it lies and whatever the unit (the
+// relative golden-section test stops at once for a bracket far from 0).
+TEST(MinimizeToWidth, ReachesTheMinimumToItsToleranceInAnyUnit)
+{
+    struct Case {
+        double low, high, minimum, tolerance;
+    };
+    const Case cases[] = {
+        {0.0, 1e4, 5000.3, 1e-4},          // a level far from 0
+        {4e6, 6e6, 5.1234567e6, 1e-2},     // a narrow bracket at a large level
+        {-1.0, 1.0, 0.377, 1e-6},          // a coefficient
+        {1e-12, 3e-12, 2.2e-12, 1e-20},    // a tiny unit
+        {0.0, 1.0, 0.999, 1e-7},           // next to an end
+    };
+    for (const Case& c : cases) {
+        // Measured in the bracket's unit, so that values near the minimum
+        // are not lost to rounding.
+        auto parabola = [&c](double x) {
+            const double u = (x - c.minimum) / (c.high - c.low);
+            return u * u;
+        };
+        RecordingObjective f(parabola);
+        double x = 0.0;
+        minimizeFromBracketToWidth(f, c.low, c.high, c.tolerance, x);
+        EXPECT_NEAR(x, c.minimum, 2.0 * c.tolerance) << c.minimum;
+        EXPECT_LT(f.points.size(), 200u) << c.minimum;
+        // From a point nearby with its value: the same minimum.
+        RecordingObjective g(parabola);
+        const double x0 = c.minimum + 0.1 * (c.high - c.minimum);
+        const double f0 = parabola(x0);
+        const double value = minimizeNear(g, x0, f0, 1e-3 * (c.high - c.low), c.low, c.high, c.tolerance, x);
+        EXPECT_NEAR(x, c.minimum, 2.0 * c.tolerance) << c.minimum;
+        EXPECT_LE(value, f0);
+    }
+}
+
+TEST(MinimizeToWidth, NearSearchNeverRisesAndFollowsAFallToTheEnd)
+{
+    // A value at x0 lower than anything the search can find: x0 stays.
+    RecordingObjective bump([](double x) { return x == 0.25 ? -1.0 : x * x; });
+    double x = 0.0;
+    EXPECT_EQ(minimizeNear(bump, 0.25, -1.0, 0.01, -1.0, 1.0, 1e-6, x), -1.0);
+    EXPECT_EQ(x, 0.25);
+    // Falling all the way to the high end.
+    RecordingObjective falling([](double x) { return -x; });
+    const double value = minimizeNear(falling, 0.1, -0.1, 0.01, -1.0, 1.0, 1e-6, x);
+    EXPECT_EQ(x, 1.0);
+    EXPECT_EQ(value, -1.0);
+    // A zero step is taken as the tolerance; a start outside the interval
+    // searches the whole interval.
+    RecordingObjective bowl([](double x) { return (x - 0.5) * (x - 0.5); });
+    minimizeNear(bowl, 0.4, 0.01, 0.0, 0.0, 1.0, 1e-8, x);
+    EXPECT_NEAR(x, 0.5, 2e-8);
+    minimizeNear(bowl, 3.0, 6.25, 0.1, 0.0, 1.0, 1e-8, x);
+    EXPECT_NEAR(x, 0.5, 2e-8);
+}
+
+}  // namespace

@@ -19,6 +19,7 @@ using namespace qd;
 namespace {
 
 #include "NewProductReference.inc"
+#include "ConstantCeilingReference.inc"
 
 double fitted(const Series& s, std::int32_t i)
 {
@@ -188,6 +189,35 @@ TEST(NewProductCurve, ReversedCeilingIntervalExchanged)
     EXPECT_LE(ceiling, 55.0 - 5.3 + 1e-12);
     for (std::int32_t i = 0; i < s.numObservations(); ++i)
         EXPECT_TRUE(std::isfinite(fitted(s, i))) << i;
+}
+
+// A constant series with a searched ceiling: every ceiling above the value
+// gives a curve through all the values (a sum of squared errors of zero),
+// so where the search ends is what the minimiser's rules give on that exact
+// objective (make_constant_ceiling_reference.py), as long as the fit
+// reproduces the constant exactly. The Gompertz curve does (the centred
+// regression line of equal linearised values has no slope); a search led
+// by errors of one unit in the last place ended at 7.94 instead.
+TEST(NewProductCurve, SearchedCeilingOfAConstantSeries)
+{
+    for (std::int32_t curve = 1; curve <= 3; ++curve) {
+        SCOPED_TRACE(curve);
+        Series s;
+        fillSeries(s, std::vector<double>(kConstantCount, kConstantValue));
+        SeriesForecastNewProductCurve method(QD_LAST, QD_ALL, 1, -3.0, -3.0, QD_CURVE_MAXIMUM_OPTIMIZED, curve);
+        applyForecast(s, method);
+        const double ceiling = s.storedResults.value(QD_ALPHA) + s.storedResults.value(QD_DELTA);
+        EXPECT_EQ(s.storedResults.value(QD_DELTA), 0.0);
+        if (curve == QD_NP_GOMPERTZ_CURVE) {
+            EXPECT_EQ(ceiling, kConstantSearchedCeiling);
+            for (std::int32_t i = 0; i <= kConstantCount; ++i)
+                EXPECT_EQ(fitted(s, i), kConstantValue) << i;
+        }
+        EXPECT_GT(ceiling, kConstantValue);
+        EXPECT_LE(ceiling, kConstantValue + 10.0);
+        for (std::int32_t i = 0; i <= kConstantCount; ++i)
+            EXPECT_NEAR(fitted(s, i), kConstantValue, 8 * std::ldexp(1.0, -50)) << i;
+    }
 }
 
 TEST(NewProductCurve, ArgumentsRefused)

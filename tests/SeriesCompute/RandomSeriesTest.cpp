@@ -154,8 +154,9 @@ TEST(RandomSeries, DefaultsGiveValuesInTheSupport)
         for (std::int32_t i = 0; i < 200; ++i) {
             const double v = s.observation(i).value;
             EXPECT_TRUE(v >= c.low && v <= c.high) << c.label << " " << v;
-            if (c.integral)
+            if (c.integral) {
                 EXPECT_EQ(std::trunc(v), v) << c.label;
+            }
         }
     }
 }
@@ -425,6 +426,66 @@ TEST(RandomSeries, MatrixApplierGivesEverySeriesItsOwnRun)
     for (int j = 0; j < 2; ++j)
         for (int i = 0; i < 4; ++i)
             EXPECT_EQ(u[static_cast<std::size_t>(4 * j + i)], matrix.series(j).observation(i).value);
+}
+
+// A generator whose draws fail now and then (deviates beyond the doubles)
+// run over a matrix of three series of 24 values: when a later series'
+// draw fails, what the earlier series received is taken back, so the
+// matrix keeps its shape and values (the earlier series kept their
+// appended observation and the matrix was no longer rectangular). Each
+// generator fails, from some seeds, after a series before it succeeded.
+TEST(RandomSeries, FailedMatrixRunLeavesTheMatrixAsItWas)
+{
+    const std::pair<const char*, Factory> generators[] = {
+        {"Lognormal", make<SeriesGenerateRandomLognormal>(1, 0.0, 1.797e308)},
+        {"Weibull", make<SeriesGenerateRandomWeibull>(1, 1.0, 1e308)},
+        {"Exponential", make<SeriesGenerateRandomExponential>(1, 1e308)},
+        {"ExponentialMix", make<SeriesGenerateRandomExponentialMix>(1, 1e308, 1.0, 0.5)},
+    };
+    auto value = [](std::int32_t j, std::int32_t i) { return 100.0 * j + i; };
+    for (const auto& g : generators) {
+        std::int32_t laterFailures = 0;
+        for (std::int32_t k = 0; k < 60; ++k) {
+            // Seeds spread over the generator's range (small seeds start
+            // their streams alike).
+            const std::int32_t seed = 12345 + k * 35791393;
+            // Whether the first series' draw succeeds from this seed.
+            restart(seed);
+            Series first;
+            bool firstDrawn = true;
+            try {
+                g.second()->generate(first);
+            } catch (const MVRBaseException&) {
+                firstDrawn = false;
+            }
+            Matrix matrix;
+            for (std::int32_t j = 0; j < 3; ++j) {
+                Series s;
+                for (std::int32_t i = 0; i < 24; ++i)
+                    s.addObservation(value(j, i), QD_SUPPLIED, FdCString());
+                matrix.addSeries(s);
+            }
+            restart(seed);
+            std::unique_ptr<SeriesGenerateRandom> generator = g.second();
+            MatrixOpApplySeriesGenerateRandom op(*generator);
+            try {
+                op.apply(matrix);
+                continue;
+            } catch (const MVRBaseException&) {
+            }
+            laterFailures += firstDrawn;
+            for (std::int32_t j = 0; j < 3; ++j) {
+                const std::int32_t n = matrix.series(j).numObservations();
+                EXPECT_EQ(24, n) << g.first << " seed " << seed << " series " << j;
+                if (n != 24)
+                    continue;
+                for (std::int32_t i = 0; i < 24; ++i)
+                    EXPECT_EQ(value(j, i), matrix.series(j).observation(i).value) << g.first << " " << j << " " << i;
+            }
+            EXPECT_TRUE(matrix.isRectangular()) << g.first;
+        }
+        EXPECT_GT(laterFailures, 0) << g.first;
+    }
 }
 
 // Integer deviates beyond 2^31 - 1 were cut to 2147483647 and stored as if

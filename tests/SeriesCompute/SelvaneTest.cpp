@@ -9,6 +9,7 @@
 #include "Matrix/QuantityTypes.h"
 #include "SeriesCompute/SeriesComputeError.h"
 #include "SeriesCompute/SeriesComputeSafetyStock.h"
+#include "SeriesCompute/SeriesForecastBoxJenkinsNew.h"
 #include "SeriesCompute/SeriesForecastExponentialSmoothing.h"
 #include "SeriesCompute/SeriesForecastSelvane.h"
 
@@ -42,6 +43,13 @@ std::vector<std::int32_t> storedRanking(const Series& s)
     for (std::int32_t i = 0; s.storedResults.lookupMultiple(QD_SELVANE_METHOD_RANK, i, v) == QD_QUANTITY_FOUND; ++i)
         codes.push_back(static_cast<std::int32_t>(v));
     return codes;
+}
+
+// Whether the stored ranking holds a candidate of this method.
+bool ranked(const Series& s, std::int32_t method)
+{
+    const std::vector<std::int32_t> ranking = storedRanking(s);
+    return std::find(ranking.begin(), ranking.end(), method) != ranking.end();
 }
 
 // A trending, noisy series without zeros or seasonality.
@@ -318,14 +326,9 @@ TEST(Selvane, ZerosRolledInDoNotFailAFrozenMultiplicativeForm)
         SCOPED_TRACE(c.what);
         Series s = makeSeries(data);
         SeriesForecastSelvane selvane(0, 12, c.errorType, c.seasonalType, 1, c.rollBack, QD_SELVANE_STANDARD);
-        try {
-            runSelvane(s, selvane);
-        } catch (const MVRBaseException& e) {
-            ADD_FAILURE() << "code " << e.code << " at " << pathOf(e) << ":" << e.line;
+        if (!forecastRuns(s, selvane))
             continue;
-        }
-        const std::vector<std::int32_t> ranking = storedRanking(s);
-        EXPECT_NE(std::find(ranking.begin(), ranking.end(), QD_HOLT_WINTERS), ranking.end());
+        EXPECT_TRUE(ranked(s, QD_HOLT_WINTERS));
         expectForecast(s, 36, 12);
     }
     Series s = makeSeries(data);
@@ -333,6 +336,112 @@ TEST(Selvane, ZerosRolledInDoNotFailAFrozenMultiplicativeForm)
         EXPECT_TRUE(std::isfinite(SeriesComputeSafetyStock(-2, -1, 2.0, 0.9, 2, 1, true).compute(s)));
     } catch (const MVRBaseException& e) {
         ADD_FAILURE() << "code " << e.code << " at " << pathOf(e) << ":" << e.line;
+    }
+}
+
+
+// The same for the log transform that Box-Jenkins chooses on the values
+// before the hold-out: the selection keeps that choice while the held-back
+// values are rolled in, and a value at or below zero among them is
+// forecast untransformed instead of failing the call with 3075. A client
+// who asks for the log transform on such data is still refused.
+namespace zerotail {
+
+// Monthly demand growing by 2.5% a month, its season and its noise in
+// proportion: the log transform suits it.
+std::vector<double> growingSeasonal(int n)
+{
+    static const double pattern[12] = {80, 85, 100, 120, 140, 160, 170, 165, 140, 115, 95, 85};
+    std::vector<double> v;
+    for (int i = 0; i < n; ++i)
+        v.push_back(pattern[i % 12] * std::exp(0.025 * i) * (1.0 + 0.03 * (((i * 13) % 7) - 3)));
+    return v;
+}
+
+// Yearly values growing by 12% a year with proportional noise.
+std::vector<double> growingYearly(int n)
+{
+    std::vector<double> v;
+    for (int i = 0; i < n; ++i)
+        v.push_back(50.0 * std::exp(0.12 * i) * (1.0 + 0.05 * (((i * 5) % 7) - 3)));
+    return v;
+}
+
+std::vector<double> endingInZeros(std::vector<double> v, int zeros)
+{
+    for (int k = 1; k <= zeros; ++k)
+        v[v.size() - static_cast<std::size_t>(k)] = 0.0;
+    return v;
+}
+
+// Whether Box-Jenkins with the transform left to it chooses the logarithm
+// for the first `first` values (season S).
+bool chosesLog(const std::vector<double>& v, std::size_t first, std::int32_t S)
+{
+    Series s = makeSeries(std::vector<double>(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(first)));
+    SeriesForecastBoxJenkinsNew bj(QD_LAST, QD_ALL, 0, QD_COMPUTE, QD_COMPUTE, QD_COMPUTE, QD_COMPUTE, QD_COMPUTE,
+                                   QD_COMPUTE, QD_COMPUTE, S, false, QD_OPTIMIZE_TRANSFORM);
+    applyForecast(s, bj);
+    return s.storedResults.value(QD_LAMDA) == 0.0;
+}
+
+}  // namespace zerotail
+
+TEST(Selvane, ZerosRolledInDoNotFailAFrozenLogTransform)
+{
+    using namespace zerotail;
+    struct Case {
+        const char* what;
+        std::vector<double> data;
+        std::int32_t seasonalType;
+        std::int32_t holdOut;  // the computed one
+        std::int32_t season;   // of the Box-Jenkins candidate
+    } cases[] = {
+        {"monthly, recommended settings", growingSeasonal(72), 12, 12, 12},
+        {"yearly, recommended settings", growingYearly(30), QD_NON_SEASONAL, 8, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The fixture takes the path: the logarithm is chosen before the
+        // hold-out.
+        ASSERT_TRUE(chosesLog(c.data, c.data.size() - static_cast<std::size_t>(c.holdOut), c.season));
+        const std::vector<double> data = endingInZeros(c.data, 2);
+        const std::int32_t n = static_cast<std::int32_t>(data.size());
+        Series s = makeSeries(data);
+        SeriesForecastSelvane selvane(0, 6, QD_COMPUTE, c.seasonalType, 1, QD_COMPUTE, QD_SELVANE_STANDARD);
+        if (!forecastRuns(s, selvane))
+            continue;
+        EXPECT_TRUE(ranked(s, QD_BOX_JENKINS));
+        expectForecast(s, n, 6);
+
+        // A client's request for the logarithm of these data is refused.
+        Series asked = makeSeries(data);
+        SeriesForecastBoxJenkinsNew log(QD_LAST, QD_ALL, 1, QD_COMPUTE, QD_COMPUTE, QD_COMPUTE, QD_COMPUTE,
+                                        QD_COMPUTE, QD_COMPUTE, QD_COMPUTE, c.season, true, QD_LOG_TRANSFORM);
+        EXPECT_MVR_CODE(applyForecast(asked, log), 3075);
+        EXPECT_EQ(asked.numObservations(), n);
+        EXPECT_EQ(asked.forecastMethodNumber, -1);
+    }
+}
+
+// The safety stock with the forecast demand after exponential smoothing
+// selects a method for the periods beyond the data (every season tried,
+// hold-out computed): a last value of 0 must not fail it either.
+TEST(Selvane, SafetyStockOnDataEndingInZero)
+{
+    using namespace zerotail;
+    for (const std::vector<double>& data : {growingSeasonal(72), growingSeasonal(96)}) {
+        SCOPED_TRACE(data.size());
+        Series s = makeSeries(endingInZeros(data, 1));
+        SeriesForecastExponentialSmoothing smoothing(0, -3.0, 1, false, 0.0);
+        applyForecast(s, smoothing);
+        try {
+            const double stock = SeriesComputeSafetyStock(-2, -1, 2.0, 0.75, 2, 1, true).compute(s);
+            EXPECT_TRUE(std::isfinite(stock));
+            EXPECT_EQ(s.storedResults.value(QD_SAFETY_STOCK), stock);
+        } catch (const MVRBaseException& e) {
+            ADD_FAILURE() << "code " << e.code << " at " << pathOf(e) << ":" << e.line;
+        }
     }
 }
 

@@ -216,6 +216,8 @@ TEST(SlowMovingDemand, ArgumentsRefusedBeforeAnyChange)
         std::int32_t simulations = 5;
     };
     const std::int32_t most = SeriesForecastSlowMovingDemand::kMaxSimulations;
+    // The fewest sums of 8 bytes whose size is beyond 2^31 - 1 bytes.
+    const std::int32_t kBeyond32Bit = static_cast<std::int32_t>((static_cast<std::int64_t>(INT32_MAX) + 1) / 8);
     const Case cases[] = {
         {"negative periods", 0, -1, 1, -1, 0.25, 30, 1, 30, 2.0, 0.9, kIntermittent, 3030},
         {"negative index", -1, 1, 1, -1, 0.25, 30, 1, 30, 2.0, 0.9, kIntermittent, 3000},
@@ -230,14 +232,21 @@ TEST(SlowMovingDemand, ArgumentsRefusedBeforeAnyChange)
         {"increment tiny beside the bounds", 0, 1, 2, -1, 2e-9, 30, 1, 30, 2.0, 0.9, kIntermittent, 3004},
         {"zero spread", 0, 1, 2, -1, 0.25, 30, 1, 30, 2.0, 0.9, {0, 5, 0, 5, 5}, 3004},
         {"unknown base method", 0, 1, 1, -1, 0.25, 9, 1, 30, 2.0, 0.9, kIntermittent, 3164},
-        // Sums of 8 bytes that a 32-bit size cannot describe: refused before
-        // the first simulation, on every architecture.
-        {"more simulations than sums can be held", 0, 1, 1, -1, 0.25, 30, 1, 30, 2.0, 0.9, kIntermittent, 3,
-         most + 1},
+        // More sums of 8 bytes than one array of a 32-bit process can hold:
+        // refused before the first simulation, on every architecture (the
+        // i686 server's array would refuse them, the x86-64 server's would
+        // run them).
+        {"the fewest simulations a 32-bit process cannot hold", 0, 1, 1, -1, 0.25, 30, 1, 30, 2.0, 0.9,
+         kIntermittent, 3, kBeyond32Bit},
+        {"three hundred million simulations", 0, 1, 1, -1, 0.25, 30, 1, 30, 2.0, 0.9, kIntermittent, 3, 300000000},
+        {"more simulations than 4 GB of sums", 0, 1, 1, -1, 0.25, 30, 1, 30, 2.0, 0.9, kIntermittent, 3, 536870904},
         {"the largest count", 0, 1, 1, -1, 0.25, 30, 1, 30, 2.0, 0.9, kIntermittent, 3, INT32_MAX},
     };
-    // The bound: 536,870,903 sums of 8 bytes fill 2^32 - 64 bytes at most.
-    EXPECT_EQ(most, 536870903);
+    // The bound is the 32-bit one: every count up to it fits an array whose
+    // size in bytes is a signed 32-bit number, the next does not. (Checked
+    // first: a larger bound would run the counts above for minutes.)
+    ASSERT_LE(static_cast<std::int64_t>(most) * 8, static_cast<std::int64_t>(INT32_MAX));
+    ASSERT_EQ(most + 1, kBeyond32Bit);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Series series;

@@ -707,10 +707,11 @@ TEST(SmoothingUnits, PowerOfTwoScalesEveryResultExactly)
             ASSERT_EQ(got.stored.size(), base.stored.size());
             for (std::size_t i = 0; i < got.stored.size(); ++i) {
                 const double want = base.inUnit[i] ? std::ldexp(base.stored[i], k) : base.stored[i];
-                if (std::isnan(want))
+                if (std::isnan(want)) {
                     EXPECT_TRUE(std::isnan(got.stored[i])) << i;
-                else
+                } else {
                     EXPECT_EQ(got.stored[i], want) << i;
+                }
             }
         }
     }
@@ -730,10 +731,11 @@ TEST(SmoothingUnits, PowerOfTenKeepsTheFit)
                 const double want = base.stored[i];
                 if (std::isnan(want))
                     continue;
-                if (base.inUnit[i])
+                if (base.inUnit[i]) {
                     EXPECT_NEAR(got.stored[i], want * unit, (1e-9 * std::fabs(want) + 1e-12) * unit) << i;
-                else
+                } else {
                     EXPECT_NEAR(got.stored[i], want, 1e-9) << i;
+                }
             }
         }
     }

@@ -4,12 +4,12 @@ tests. Writes BoxJenkinsReference.inc next to this script; run once from
 this folder (python3 make_boxjenkins_reference.py) and commit the output.
 
 Written independently of the engine:
-- The airline model (0,1,1)(0,1,1)12 on the logarithms: the one-step
-  recursion with backcasts and the cyclic coordinate search are written out
-  here from their definitions in Python floats (the same IEEE doubles, so
-  the search takes the same path up to the last bit of log), with the
-  minimiser rules of make_minimizer_trace.py; the conditional sum of
-  squares at the fitted coefficients is then recomputed at 40 digits.
+- The airline model (0,1,1)(0,1,1)12 on the logarithms and an ARMA(1,1)
+  with a constant: the one-step recursion with backcasts is written out
+  here from its definition, and its least-squares optimum (the point that
+  the fit's search must reach) is found by Gauss-Newton iterations at 40
+  digits, the Jacobian by central differences of the whole recursion; the
+  conditional sum of squares there is the 40-digit sum.
 - Autocorrelations are the textbook sums at 40 digits; partial
   autocorrelations come from the Durbin-Levinson recursion (not from
   inverting the autocorrelation matrix); the Ljung-Box Q is its textbook
@@ -185,39 +185,61 @@ def from_bracket(f, low, high, tol):
     return golden(f, low, p, high, tol)
 
 
-def fit_ma(model, y):
-    """Cyclic coordinate search over theta(1..q) then Theta(1..Q) (each
-    bounded by the next of its group), no constant; at most 21 passes, stop
-    when a pass after the first changes the sum by at most 1e-4 of it."""
-    coords = [("theta", i) for i in range(len(model.theta))] + [("Theta", i) for i in range(len(model.Theta))]
-    sse, passes, first = 0.0, 0, True
-    while True:
-        previous = sse
-        for name, i in coords:
-            group = getattr(model, name)
-            v = group[i + 1] if i + 1 < len(group) else 0.0
-            low, high = v - 1.0, 1.0 - v
-            if len(group) == 2 and i == 1:
-                high = 1.0 - abs(group[0])
-            if low > high:
-                low, high = high, low
-            saved = group[i]
-            def f(x):
-                group[i] = x
-                r = model.css(y)
-                group[i] = saved
-                return r
-            x, sse = from_bracket(f, low, high, 0.01)
-            group[i] = x
-        passes += 1
-        if passes > 20:
+def with_coefficients(template, c):
+    """A copy of the model's orders with the coefficient vector c (the mean
+    first when there is a constant, then phi, theta, Phi, Theta)."""
+    p, q, P, Q = len(template.phi), len(template.theta), len(template.Phi), len(template.Theta)
+    e = Model(p, q, P, Q, template.S, const=template.const)
+    k = 0
+    if template.const:
+        e.mu = c[0]
+        k = 1
+    e.phi, k = list(c[k:k + p]), k + p
+    e.theta, k = list(c[k:k + q]), k + q
+    e.Phi, k = list(c[k:k + P]), k + P
+    e.Theta = list(c[k:k + Q])
+    return e
+
+
+def derivative_columns(template, ym, c, h, sign):
+    """Column j: sign times the central difference (step h) of every
+    residual of the whole recursion with respect to coefficient j."""
+    zero = mp.mpf(0)
+    cols = []
+    for j in range(len(c)):
+        up = list(c)
+        up[j] += h
+        down = list(c)
+        down[j] -= h
+        au = with_coefficients(template, up).residuals(ym, zero)
+        ad = with_coefficients(template, down).residuals(ym, zero)
+        cols.append([sign * (au[t] - ad[t]) / (2 * h) for t in range(len(ym))])
+    return cols
+
+
+def least_squares(template, y, start):
+    """The coefficients that minimise the sum of squared one-step errors,
+    by Gauss-Newton at 40 digits from start; returns (coefficients, sum)."""
+    zero = mp.mpf(0)
+    ym = [mp.mpf(v) for v in y]
+    c = [mp.mpf(v) for v in start]
+    h = mp.mpf("1e-15")
+    for _ in range(100):
+        a = with_coefficients(template, c).residuals(ym, zero)
+        cols = derivative_columns(template, ym, c, h, 1)
+        K = len(c)
+        jtj = mp.matrix(K, K)
+        jta = mp.matrix(K, 1)
+        for i in range(K):
+            jta[i] = mp.fsum(cols[i][t] * a[t] for t in range(len(ym)))
+            for j in range(K):
+                jtj[i, j] = mp.fsum(cols[i][t] * cols[j][t] for t in range(len(ym)))
+        step = mp.lu_solve(jtj, jta)
+        c = [c[i] - step[i] for i in range(K)]
+        if max(abs(step[i]) for i in range(K)) < mp.mpf("1e-30"):
             break
-        if first:
-            first = False
-            continue
-        if abs(sse - previous) <= 1e-4 * previous:
-            break
-    return sse
+    sse = with_coefficients(template, c).css(ym, zero)
+    return c, sse
 
 
 def difference(v, lag):
@@ -272,45 +294,27 @@ def inverse(a):
     return [row[n:] for row in m]
 
 
-def t_values(y, model):
+def t_values(y, model, drop=()):
     """t value of every coefficient: sigma^2 (X'X)^-1 of the design whose
     column j holds the derivative of the one-step prediction yhat(t) with
     respect to coefficient j (the mean when there is a constant, then phi,
     theta, Phi, Theta), for t from max(p + S P, q + S Q); sigma from the
     residuals with m - (p + q + P + Q) degrees of freedom. The derivatives
     are central differences of the whole recursion (backcasts included) at
-    40 digits with a step of 1e-12, whose error is far below a double's."""
+    40 digits with a step of 1e-12, whose error is far below a double's.
+    Coefficients listed in drop (by position in that order) are left out of
+    the design, and no t value is returned for them: a column that repeats
+    another (to 40 digits) leaves the other coefficients' t values as they
+    are in the design without it."""
     p, q, P, Q, S = len(model.phi), len(model.theta), len(model.Phi), len(model.Theta), model.S
     zero = mp.mpf(0)
     ym = [mp.mpf(v) for v in y]
     m = len(ym)
     coefs = ([mp.mpf(model.mu)] if model.const else []) + [mp.mpf(v) for v in model.phi + model.theta + model.Phi + model.Theta]
 
-    def with_coefs(c):
-        e = Model(p, q, P, Q, S, const=model.const)
-        k = 0
-        if model.const:
-            e.mu = c[0]
-            k = 1
-        e.phi, k = c[k:k + p], k + p
-        e.theta, k = c[k:k + q], k + q
-        e.Phi, k = c[k:k + P], k + P
-        e.Theta = c[k:k + Q]
-        return e
-
-    def predictions(c):
-        return [ym[t] - a for t, a in enumerate(with_coefs(c).residuals(ym, zero))]
-
-    a = with_coefs(coefs).residuals(ym, zero)
-    h = mp.mpf("1e-12")
-    columns = []
-    for j in range(len(coefs)):
-        up = list(coefs)
-        up[j] += h
-        down = list(coefs)
-        down[j] -= h
-        pu, pd = predictions(up), predictions(down)
-        columns.append([(pu[t] - pd[t]) / (2 * h) for t in range(m)])
+    a = with_coefficients(model, coefs).residuals(ym, zero)
+    # The derivatives of the predictions, the residuals' with the sign turned.
+    columns = derivative_columns(model, ym, coefs, mp.mpf("1e-12"), -1)
     t0 = max(0, p + S * P, q + S * Q)
     # With a unit root the mean drops out of every prediction: its column
     # is zero, or (with moving-average terms) only the start-up of the
@@ -319,7 +323,7 @@ def t_values(y, model):
     # prediction at working precision. The mean is then not estimable, the
     # others are tested in the model without it and the mean's t is 0.
     dropped = model.const and max(abs(columns[0][t]) for t in range(t0, m)) < mp.mpf(2) ** -53
-    kept = list(range(1 if dropped else 0, len(coefs)))
+    kept = [j for j in range(1 if dropped else 0, len(coefs)) if j not in drop]
     rows = [[columns[j][t] for j in kept] for t in range(t0, m)]
     K = len(kept)
     xtx = [[mp.fsum(r[i] * r[j] for r in rows) for j in range(K)] for i in range(K)]
@@ -384,12 +388,10 @@ def main():
     logs = [math.log(v) for v in raw]
     w = difference(difference(logs, 1), 12)
     model = Model(0, 1, 0, 1, 12)
-    sse = fit_ma(model, w)
-    theta, Theta = model.theta[0], model.Theta[0]
-    exact = Model(0, 1, 0, 1, 12)
-    exact.theta = [mp.mpf(theta)]
-    exact.Theta = [mp.mpf(Theta)]
-    css_exact = exact.css([mp.mpf(v) for v in w], mp.mpf(0))
+    (theta_mp, Theta_mp), css_exact = least_squares(model, w, [0.4, 0.6])
+    theta, Theta = float(theta_mp), float(Theta_mp)
+    model.theta, model.Theta = [theta], [Theta]
+    sse = float(css_exact)
     # Forecasts: the fitted recursion continued with each forecast standing
     # in for its value, then (1 - B)(1 - B^12) undone over the logarithms.
     h = 12
@@ -406,8 +408,7 @@ def main():
     forecasts = [math.exp(v) for v in z[len(logs):]]
     lines.append("static const double kAirlineTheta = %s;" % fmt(theta))
     lines.append("static const double kAirlineSeasonalTheta = %s;" % fmt(Theta))
-    lines.append("static const double kAirlineCss = %s;  // the search's own sum" % fmt(sse))
-    lines.append("static const double kAirlineCssExact = %s;  // 40 digits at the fitted coefficients" % fmt(css_exact))
+    lines.append("static const double kAirlineCss = %s;  // the least sum, 40 digits" % fmt(css_exact))
     lines.append(vec("kAirlineForecasts", forecasts))
 
     # Autocorrelations and partial autocorrelations of the differenced logs.
@@ -490,6 +491,36 @@ def main():
     rwma = Model(1, 1, 0, 0, 0, const=True, mu=100.0)
     rwma.phi, rwma.theta = [1.0], [0.4]
     lines.append(vec("kRandomWalkArmaUnitRootTValues", t_values(walk, rwma)))  # constant, phi, theta
+
+    # ARMA(1,1) with a constant, level 50, standard deviation about 4, 120
+    # values: its least-squares mean, phi and theta and the least sum. The
+    # same data times 100 or 1024 have the mean times that factor and the
+    # same phi and theta.
+    lvl = simulate(120, 0.6, -0.3, 0.0, 0.0, 0, 50.0, 5050)
+    lvl = [round(50.0 + 3.0 * (v - 50.0), 4) for v in lvl]
+    lines.append(vec("kLevel50Series", lvl))
+    (mu50, phi50, theta50), css50 = least_squares(Model(1, 1, 0, 0, 0, const=True), lvl, [50.0, 0.5, -0.2])
+    lines.append(vec("kLevel50Fit", [mu50, phi50, theta50]))  # mean, phi, theta
+    lines.append("static const double kLevel50Css = %s;" % fmt(css50))
+
+    # AR(1) with a constant on a level of 1e12, integer noise of standard
+    # deviation about 1: the constant's t is about 4e12, not 0.
+    noise12 = simulate(60, 0.5, 0.0, 0.0, 0.0, 0, 0.0, 1212)
+    level12 = [1e12 + round(v) for v in noise12]
+    lines.append(vec("kLevel1e12Series", level12))
+    m12 = Model(1, 0, 0, 0, 0, const=True, mu=1e12)
+    m12.phi = [0.5]
+    lines.append(vec("kLevel1e12TValues", t_values(level12, m12)))  # constant, phi
+
+    # (1,0,1)(1,0,1)4 with a constant at phi = theta = 0 and Phi = 1: the
+    # phi and theta columns are each other's negatives (to 40 digits), and
+    # the mean's only the start-up of the backcasts (about 1e-7); the mean,
+    # Phi and Theta are determined: their t values in the design without
+    # theta (or equally without phi).
+    cf = Model(1, 1, 1, 1, 4, const=True, mu=20.1)
+    cf.phi, cf.theta, cf.Phi, cf.Theta = [0.0], [0.0], [1.0], [-0.3]
+    tcf = t_values(seas, cf, drop=(2,))
+    lines.append(vec("kCommonFactorTValues", [tcf[0], tcf[2], tcf[3]]))  # constant, Phi, Theta
 
     # Box-Cox sums of squares.
     bc = [3.0, 5.0, 4.0, 7.0, 9.0, 8.0, 11.0]

@@ -39,10 +39,11 @@ TEST(Distributions, NormalInverse) {
     // p <= 1e-20 the w >= 4 branch loosens to about 1e-5 (5.5e-6 at 1e-300).
     for (const auto& r : kNormalInverse) {
         const double tolerance = r[0] < 1e-20 ? 1e-5 : 1.5e-7;
-        if (r[0] == 0.5)
+        if (r[0] == 0.5) {
             EXPECT_EQ(0.0, stats_d_normal_inverse_cdf(r[0]));
-        else
+        } else {
             EXPECT_LE(relativeError(stats_d_normal_inverse_cdf(r[0]), r[1]), tolerance) << r[0];
+        }
     }
     EXPECT_NEAR(1.959964, stats_d_normal_inverse_cdf(0.975), 1e-6);
     // Symmetric by construction.

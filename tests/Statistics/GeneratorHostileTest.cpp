@@ -202,11 +202,13 @@ TEST(GeneratorHostile, IntegerParametersAtTheirLimits) {
     for (std::int32_t t : kHostileInt) {
         std::int32_t k[5] = {-7, -7, -7, -7, -7};
         stats_d_random_binomial(5, t, 0.5, R, k, 0);
-        if (check("binomial " + std::to_string(t), 0, t, {603, 120}))
+        if (check("binomial " + std::to_string(t), 0, t, {603, 120})) {
             for (std::int32_t v : k) EXPECT_TRUE(v >= 0 && v <= t) << t << ": " << v;
+        }
         stats_d_random_uniform_discrete(5, t, R, k, 0);
-        if (check("uniform discrete " + std::to_string(t), 1, t, {603}))
+        if (check("uniform discrete " + std::to_string(t), 1, t, {603})) {
             for (std::int32_t v : k) EXPECT_TRUE(v >= 1 && v <= t) << t << ": " << v;
+        }
     }
     for (std::int32_t n : {1, 2, 1000})
         for (std::int32_t m : kHostileInt)
@@ -215,8 +217,9 @@ TEST(GeneratorHostile, IntegerParametersAtTheirLimits) {
                 const std::string label = "hypergeometric " + std::to_string(n) + " " + std::to_string(m) + " " +
                                           std::to_string(l);
                 stats_d_random_hypergeometric(5, n, m, l, R, k, 0);
-                if (check(label, 0, n, {601, 603, 11030, 11031}))
+                if (check(label, 0, n, {601, 603, 11030, 11031})) {
                     for (std::int32_t v : k) EXPECT_TRUE(v >= 0 && v <= n && v <= m) << label << ": " << v;
+                }
             }
 }
 
@@ -280,7 +283,9 @@ TEST(GeneratorHostile, ReportedParametersReturnTheirLimitsOrCodes) {
         EXPECT_EQ(0, l_error_type_at(1)) << a;
         for (double v : x) {
             EXPECT_TRUE(std::fabs(v - a) <= 8.0 * std::sqrt(a)) << a << ": " << v;
-            if (a >= 1e36) EXPECT_EQ(a, v) << a;
+            if (a >= 1e36) {
+                EXPECT_EQ(a, v) << a;
+            }
         }
     }
     // t with an infinite or huge df is the standard normal; von Mises with

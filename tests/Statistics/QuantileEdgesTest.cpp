@@ -52,7 +52,9 @@ TEST(QuantileEdges, TCdfAcrossTheFarTailSwitchAndForHugeDegrees) {
         const double p = stats_d_t_cdf(c.t, c.df);
         expectClose(c.p, p, 1e-11);
         EXPECT_EQ(0, l_error_type_at(1));
-        if (c.df == previousDf && c.t < previousT) EXPECT_LE(p, previousP);
+        if (c.df == previousDf && c.t < previousT) {
+            EXPECT_LE(p, previousP);
+        }
         previousT = c.t;
         previousP = p;
         previousDf = c.df;

@@ -1038,9 +1038,9 @@ TEST_F(AllocationFailureTest, EveryMemberOfEveryClass)
             entry->second = true;
             ++listed;
         }
-        if (entry == known.end())
+        if (entry == known.end()) {
             ADD_FAILURE() << f.first << " (" << f.second.first << " times; first: " << f.second.second << ")";
-        else if (std::getenv("QD_ALLOCFAIL_VERBOSE"))
+        } else if (std::getenv("QD_ALLOCFAIL_VERBOSE"))
             std::printf("known: %s (%d times; first: %s)\n", f.first.c_str(), f.second.first, f.second.second.c_str());
     }
     std::printf("%d known faults not mended yet\n", listed);

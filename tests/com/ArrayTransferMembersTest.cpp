@@ -923,7 +923,9 @@ TEST_F(ArrayTransferTest, OutputVariablesHoldingTypedOrLockedArrays)
         ASSERT_NE(nullptr, variable.parray);
         if (c.cells == VT_R8) static_cast<double*>(variable.parray->pvData)[0] = -7.0;
         SAFEARRAY* const held = variable.parray;
-        if (c.locked) ASSERT_EQ(S_OK, SafeArrayLock(held));
+        if (c.locked) {
+            ASSERT_EQ(S_OK, SafeArrayLock(held));
+        }
         VARIANT ref;
         VariantInit(&ref);
         ref.vt = VT_BYREF | VT_VARIANT;
@@ -941,7 +943,9 @@ TEST_F(ArrayTransferTest, OutputVariablesHoldingTypedOrLockedArrays)
             EXPECT_EQ(VT_ARRAY | c.cells, variable.vt);
             EXPECT_EQ(held, variable.parray);
             EXPECT_EQ(c.locked ? 1u : 0u, held->cLocks);
-            if (c.cells == VT_R8) EXPECT_EQ(-7.0, static_cast<double*>(held->pvData)[0]);
+            if (c.cells == VT_R8) {
+                EXPECT_EQ(-7.0, static_cast<double*>(held->pvData)[0]);
+            }
         } else {
             ASSERT_EQ(S_OK, hr);
             // The variable keeps its kind of cells.
@@ -957,10 +961,11 @@ TEST_F(ArrayTransferTest, OutputVariablesHoldingTypedOrLockedArrays)
             } else {
                 const double want = c.member == Index ? 1.25 : 6.0;
                 const ULONG at = expected - 1;
-                if (c.cells == VT_R8)
+                if (c.cells == VT_R8) {
                     EXPECT_EQ(want, static_cast<const double*>(data)[at]);
-                else
+                } else {
                     EXPECT_EQ(want, static_cast<const VARIANT*>(data)[at].dblVal);
+                }
             }
         }
         if (c.locked && held == variable.parray) SafeArrayUnlock(held);
@@ -1242,12 +1247,15 @@ TEST_F(ArrayTransferTest, KeptArraysAndReferencedArraysAreNeverReplaced)
                     variable.parray = kept.get();
                 }
                 EXPECT_EQ(QD_E_REPORTED, run(m.member, variable));
-                if (m.member != IndexThroughDispatch) EXPECT_EQ(m.code, reportedCode(lastError()));
+                if (m.member != IndexThroughDispatch) {
+                    EXPECT_EQ(m.code, reportedCode(lastError()));
+                }
                 EXPECT_EQ(byReference ? VT_BYREF | VT_ARRAY | VT_VARIANT : VT_ARRAY | VT_VARIANT, variable.vt);
-                if (byReference)
+                if (byReference) {
                     EXPECT_EQ(&pointer, variable.pparray);
-                else
+                } else {
                     EXPECT_EQ(kept.get(), variable.parray);
+                }
                 EXPECT_EQ(kept.get(), pointer);
                 EXPECT_EQ(6u, kept.descriptor.rgsabound[0].cElements);
                 EXPECT_EQ(0u, kept.descriptor.cLocks);

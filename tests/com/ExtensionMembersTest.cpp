@@ -186,6 +186,41 @@ TEST_F(ExtensionMembersTest, EveryGeneratorFillsEverySeriesOfAMatrixOfAnyShape)
     }
 }
 
+// A matrix generator whose draw fails in a later series (a deviate beyond
+// the doubles) leaves the matrix as it was: the earlier series do not keep
+// the observation already appended, so later matrix calls still work.
+// Each draw of this lognormal overflows about every other time, so among
+// forty calls some fail after a series before succeeded.
+TEST_F(ExtensionMembersTest, AFailedMatrixGeneratorLeavesTheMatrixAsItWas)
+{
+    Ref<IMatrixX> m;
+    create(CLSID_MatrixX, IID_IMatrixX, m);
+    for (LONG j = 0; j < 3; ++j)
+        for (LONG k = 0; k < 24; ++k) ASSERT_EQ(S_OK, m->AddObservation(j, 10.0 * j + k, nullptr, 1));
+    Ref<IMatrixXEx1> ex;
+    ASSERT_EQ(S_OK, m->get_Extension1(ex.put()));
+    Ref<ISeriesX> series[3];
+    for (LONG j = 0; j < 3; ++j) ASSERT_EQ(S_OK, m->get_Series(j, series[j].put()));
+    LONG expected = 24;
+    int failures = 0;
+    for (int call = 0; call < 40; ++call) {
+        const HRESULT hr = ex->GenerateRandomLognormal(1, 0.0, 1.797e308);
+        if (hr == S_OK) {
+            ++expected;
+        } else {
+            ++failures;
+            EXPECT_EQ(3120, reportedCode(lastError()));
+        }
+        for (LONG j = 0; j < 3; ++j) ASSERT_EQ(expected, count(series[j].get())) << "call " << call << " series " << j;
+        VARIANT out;
+        VariantInit(&out);
+        ASSERT_EQ(S_OK, ex->GetObservationValuesToArray(-2, -1, -1, &out)) << "call " << call;
+        VariantClear(&out);
+    }
+    EXPECT_GT(failures, 0);
+    EXPECT_EQ(10.0, valueAt(series[1].get(), 0));
+}
+
 TEST_F(ExtensionMembersTest, AGeneratorRefusesItsParametersBeforeAppending)
 {
     Ref<ISeriesX> s;

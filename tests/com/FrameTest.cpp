@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <new>
+#include <stdexcept>
 #include <string>
 
 using namespace qd;
@@ -150,6 +151,32 @@ TEST(FrameOutputs, FailedMembersHandOutNullPointers)
     EXPECT_EQ(S_OK, hr);
     EXPECT_EQ(nullptr, inner);
     EXPECT_EQ(callersValue, outer);
+    CoUninitialize();
+}
+
+// The code a failure is reported with: a standard container asked for
+// more than the process can describe (std::length_error, as a vector's
+// reserve beyond its max_size throws in a 32-bit process) is out of memory,
+// code 3, like std::bad_alloc, never the 999 of an unforeseen failure.
+TEST(FrameCodes, StandardLibraryAllocationFailuresAreCode3)
+{
+    ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
+    const struct {
+        const char* what;
+        std::function<HRESULT()> body;
+        std::int32_t code;
+    } cases[] = {
+        {"length_error", []() -> HRESULT { throw std::length_error("vector::reserve"); }, 3},
+        {"bad_alloc", []() -> HRESULT { throw std::bad_alloc(); }, 3},
+        {"bad_array_new_length", []() -> HRESULT { throw std::bad_array_new_length(); }, 3},
+        {"an engine code", [] { throwCode(frameIdentity, 1, ErrorCode::OutOfBounds); return S_OK; }, 3006},
+        {"out_of_range", []() -> HRESULT { throw std::out_of_range("at"); }, 999},
+        {"anything else", []() -> HRESULT { throw 42; }, 999},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(static_cast<HRESULT>(0x80044005L), runFrame(frameIdentity, 1, c.body)) << c.what;
+        EXPECT_EQ(c.code, lastReportedCode()) << c.what;
+    }
     CoUninitialize();
 }
 

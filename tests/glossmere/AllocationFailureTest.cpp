@@ -101,8 +101,9 @@ Answer failInTurn(const std::string& name, Totals& totals, const std::function<v
         if (!p.counters().fired) return a;
         ++totals.points;
         // One report per call, with the count.
-        if ((a.hr != E_OUTOFMEMORY || !a.null) && wrong++ == 0)
+        if ((a.hr != E_OUTOFMEMORY || !a.null) && wrong++ == 0) {
             ADD_FAILURE() << name << ": allocation " << n << " failed and the call answered " << a.show();
+        }
         if (afterFailure) afterFailure(n);
         if (::testing::Test::HasFatalFailure()) return Answer();
     }

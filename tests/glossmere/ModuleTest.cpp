@@ -231,8 +231,9 @@ TEST_F(GlossmereModule, RegistrationRoundTripBesideTheOtherArchitecture)
 {
     if (sizeof(void*) == 4) {
         BOOL wow64 = FALSE;
-        if (!IsWow64Process(GetCurrentProcess(), &wow64) || !wow64)
+        if (!IsWow64Process(GetCurrentProcess(), &wow64) || !wow64) {
             GTEST_SKIP() << "a system with one registry view";
+        }
     }
     RegistrationEntries server;
     ASSERT_NO_FATAL_FAILURE(loadRegistration(server));

@@ -22,13 +22,15 @@ function check(ok, what) {
 
 function casePath(name) { return fso.BuildPath(folder, name); }
 
-// Runs the client in this process: {status, lines, text}.
+// Runs the client in this process: {status, lines (the report), errors
+// (what went to standard error), text (both, in the order written)}.
 function run(args, usage) {
-    var lines = [], saved = USAGE;
+    var lines = [], errors = [], all = [], saved = USAGE;
     if (usage) USAGE = usage;
-    var status = forecastMain(args, function (text) { lines.push(String(text)); });
+    var status = forecastMain(args, function (text) { lines.push(String(text)); all.push(String(text)); },
+                              function (text) { errors.push(String(text)); all.push(String(text)); });
     USAGE = saved;
-    return {status: status, lines: lines, text: lines.join("\n")};
+    return {status: status, lines: lines, errors: errors, text: all.join("\n")};
 }
 
 function runCase(name, extra) { return run([casePath(name)].concat(extra || [])); }
@@ -78,7 +80,13 @@ var report = section(clean, "Automatic method selection");
 check(report.length > 0, "clean.csv has a report");
 var sameForms = ["semicolon-decimal-comma.csv", "semicolon-decimal-point.csv", "quoted.csv",
                  "quoted-semicolon-decimal-comma.csv", "bom-crlf.csv", "cr-only.csv", "utf16.csv", "no-header.csv",
-                 "blank-and-trailing-lines.csv", "spaces-around-fields.csv", "utf16be.csv"];
+                 "blank-and-trailing-lines.csv", "spaces-around-fields.csv", "utf16be.csv",
+                 // A header whose series name is a number (the first label
+                 // is not a date, every later one is), a value column
+                 // without a name, a spreadsheet's separator line, a
+                 // semicolon inside a header name of a comma-separated file.
+                 "header-year.csv", "header-year-semicolon.csv", "header-blank-value-name.csv", "sep-directive.csv",
+                 "header-semicolon-in-name.csv"];
 for (var k = 0; k < sameForms.length; k++) {
     var r = runCase(sameForms[k]);
     check(r.status == 0, sameForms[k] + ": status " + r.status + "\n" + r.text);
@@ -106,6 +114,12 @@ check(/\n  passengers +\S.* 1961-01 +\d/.test(two.text) && /\n  half +\S.* 1961-
       "two-series.csv: one summary line per series\n" + two.text);
 check(section(two, "Hold-out check") == section(clean, "Hold-out check"),
       "two-series.csv: the hold-out check differs from clean.csv's");
+// Series named by numbers in the header (store numbers): the same.
+var stores = runCase("header-store-numbers.csv");
+check(stores.status == 0 && section(stores, "Automatic method selection", "Every series") ==
+      section(clean, "Automatic method selection", "Hold-out check") &&
+      /\n  1 +\S.* 1961-01 +\d/.test(stores.text) && /\n  2 +\S.* 1961-01 +\d/.test(stores.text),
+      "header-store-numbers.csv: the header read as such\n" + stores.text);
 
 // A series that the selection refuses gets exponential smoothing, said in a
 // note; the other series are forecast as usual.
@@ -133,7 +147,10 @@ var labelForms = [["form-month-first-day.csv", "1961-01-01", "1961-12-01"], ["fo
                   ["form-1949M01.csv", "1961M01", "1961M12"], ["form-mm-yyyy.csv", "01/1961", "12/1961"],
                   ["form-month-name.csv", "Jan 1961", "Dec 1961"], ["form-us-date.csv", "1/31/1961", "12/31/1961"],
                   ["form-dotted-date.csv", "1.1.1961", "1.12.1961"],
-                  ["form-date-time.csv", "1961-01-01 00:00:00", "1961-12-01 00:00:00"]];
+                  ["form-date-time.csv", "1961-01-01 00:00:00", "1961-12-01 00:00:00"],
+                  ["form-mmm-yy.csv", "Jan-61", "Dec-61"], ["form-date-iso-zone.csv", "1961-01-01T00:00:00Z", "1961-12-01T00:00:00Z"],
+                  ["form-dotted-date-yy.csv", "01.01.61", "01.12.61"],
+                  ["form-month-end-working-day.csv", "1961-01-31", "1961-12-29"]];
 for (k = 0; k < labelForms.length; k++) {
     var form = labelForms[k], got = runCase(form[0]);
     var expected = selectionLines(clean).replace("(from the monthly labels)",
@@ -166,9 +183,12 @@ for (k = 0; k < periodCases.length; k++) {
 // with the line, the label and the one before it.
 var labelRefusals = [
     ["repeated-label.csv", /line 12, field 1 \(label "month"\): "1958-10" repeats the label "1958-10" \(line 11\)\.\n  Give each period once/],
-    ["missing-months.csv", /line 16, field 1 \(label "month"\): "1959-06" follows "1959-02" \(line 15\): 3 periods are missing between them\.\n  Give every period/],
+    ["missing-months.csv", /line 16, field 1 \(label "month"\): "1959-06" follows "1959-02" \(line 15\): 3 periods are missing between them: 1959-03 to 1959-05\.\n  Give every period/],
+    ["weeks-skipping-53.csv", /line 54, field 1 \(label "week"\): "2021-W01" follows "2020-W52" \(line 53\): 1 period is missing between them: 2020-W53\.\n  Give every period/],
+    ["first-label-unlike.csv", /line 1, field 1 \(label\): "1957" is not a date like the labels after it \("1958-01", line 2, and every later one\)\.\n  Write the label like the others, or remove the line/],
     ["swapped-months.csv", /line 22, field 1 \(label "month"\): "1959-10" follows "1959-08" \(line 21\), but "1959-09" \(line 23\) lies between them: the labels are out of order\.\n  Sort the lines/],
     ["total-row.csv", /line 38, field 1 \(label "month"\): "Total" is not a date like the label before it \("1960-12", line 37\)\.\n  A total, a note/],
+    ["header-year-total-row.csv", /line 38, field 1 \(label "month"\): "Total" is not a date like the label before it \("1960-12", line 37\)\.\n  A total, a note/],
     ["ambiguous-dates.csv", /line 3, field 1 \(label "date"\): "2\/1\/2001" reads both as month\/day\/year and as day\/month\/year/]
 ];
 for (k = 0; k < labelRefusals.length; k++) {
@@ -212,14 +232,30 @@ var refused = [
     ["header-only.csv", /the file holds 0 values per series after its header line; at least 3 are needed/],
     ["too-few.csv", /the file holds 2 values per series after its header line; at least 3 are needed/],
     ["blank-only.csv", /the file holds no data, only blank lines/],
-    ["empty.csv", /the file is empty/]
+    ["empty.csv", /the file is empty/],
+    // The first line: digit groups without a header, a wide table, a
+    // title, an empty first value, formulas kept as text.
+    ["no-header-thousands.csv", /line 1: every line reads two ways: "3,400" is one value, 3400 with "," as a thousands separator, or 2 series \(3 and 400\) separated by commas; the file has no header line to say which\.\n  If it is one value, write it without the thousands separator \(3400\); if they are separate series, give the file a header line naming each column/],
+    ["no-header-values-thousands.csv", /line 1: every line reads two ways: "3,400" is one value, 3400 with "," as a thousands separator, or a label and a value \(3 and 400\)/],
+    ["no-header-decimal-comma.csv", /line 1: every line reads two ways: "340,00" is one value, 340\.00 with "," as the decimal comma, or 2 series \(340 and 00\)[^\n]*\n  If it is one value, write the decimal point \(340\.00\), or separate the fields by semicolons \(1958-01;340,00\)/],
+    ["wide-table.csv", /line 1: the file is a wide table, the years as columns \(1958 to 1960\) and the months as rows \(Jan to Dec\)\.\n  The job needs one line per period, labelled with its year and period, and one column per series/],
+    ["wide-table-years-as-rows.csv", /line 1: the file is a wide table, the years as rows \(1958 to 1960\) and the months as columns \(Jan to Dec\)\.\n  The job needs one line per period/],
+    ["title-line.csv", /line 1: the line holds one field \("Airline passengers 1958 to 1960"\), the line after it 2 \(line 2\): the first line is a title or a note above the table\.\n  Remove it/],
+    ["first-value-empty.csv", /line 1, field 2 \(value\): the value is empty\.\n  Write the value, or remove the line;[^\n]* If line 1 is the header, give each value column a name\./],
+    ["formula-text.csv", /line 2, field 2: ="340\.00" is a spreadsheet formula that keeps the value as text[^\n]*\n  Save the values themselves/]
 ];
 for (k = 0; k < refused.length; k++) {
     r = runCase(refused[k][0]);
     check(r.status == 1, refused[k][0] + ": status " + r.status + ", expected 1\n" + r.text);
     check(refused[k][1].test(r.text), refused[k][0] + ": message\n" + r.text);
     check(r.text.indexOf("Automatic method selection") < 0, refused[k][0] + ": no forecast after a refusal");
+    check(r.lines.length == 0 && r.errors.length > 0, refused[k][0] + ": the refusal goes to standard error");
 }
+for (k = 0; k < labelRefusals.length; k++) {
+    r = runCase(labelRefusals[k][0]);
+    check(r.lines.length == 0 && r.errors.length > 0, labelRefusals[k][0] + ": the refusal goes to standard error");
+}
+check(clean.errors.length == 0, "clean.csv: nothing on standard error\n" + clean.errors.join("\n"));
 
 // A column whose other values show "." as the decimal point reads 1.090 as
 // a decimal.
@@ -244,6 +280,7 @@ for (k = 0; k < arguments_.length; k++) {
     check(r.status == 2, "arguments " + arguments_[k][0].join(" ") + ": status " + r.status + "\n" + r.text);
     check(arguments_[k][1].test(r.text) && /usage: /.test(r.text),
           "arguments " + arguments_[k][0].join(" ") + ": message\n" + r.text);
+    check(r.lines.length == 0, "arguments " + arguments_[k][0].join(" ") + ": the refusal goes to standard error");
 }
 
 // No refusal echoes a control character of the file or a field of
@@ -347,6 +384,37 @@ check(/ranked by a rolling-origin error over the last 8 periods: [^\n]*\n    \(f
 var zero = runCase("all-zero.csv");
 check(zero.status == 0 && zero.text.indexOf("MAPE not defined (every value is zero)") > 0 && !/MAPE [\d.]+%/.test(zero.text),
       "all-zero.csv: no MAPE on zero data\n" + zero.text);
+// The same rule as the engine's MAPE: data in a unit of 1e-300 are not zero,
+// in the report and in the table of every series.
+var tiny = runCase("tiny-unit.csv");
+check(tiny.status == 0 && /fit over the data: MAE [^,]+, MAPE \d+\.\d\d%, RMSE/.test(tiny.text) &&
+      tiny.text.indexOf("not defined") < 0 && /\n  passengers +\S+ +\d+\.\d\d% /.test(tiny.text) &&
+      /\n  half +\S+ +\d+\.\d\d% /.test(tiny.text), "tiny-unit.csv: the MAPE of data that are not zero\n" + tiny.text);
+// Labels that look like dates of a form the job does not read: said, with
+// the SEASON argument named; hourly times are such labels.
+var unread = [["hourly.csv", /The labels look like dates with times of day \("2021-01-01 01:00", line 3\)/],
+              ["spreadsheet-day-numbers.csv", /The labels look like a spreadsheet's day numbers \("43801" is 2019-12-02\)/],
+              ["decimal-years.csv", /The labels look like years written as decimal numbers \("1975\.0"\)/]];
+for (k = 0; k < unread.length; k++) {
+    r = runCase(unread[k][0]);
+    check(r.status == 0 && unread[k][1].test(r.text) && /no season is taken from them[^\n]*Give the season as the SEASON argument/.test(r.text) &&
+          r.text.indexOf("season: none (from the labels of no known calendar)") > 0, unread[k][0] + ": the labels said\n" + r.text);
+}
+r = runCase("hourly.csv", ["12", "24"]);
+check(r.status == 0 && r.text.indexOf("season: 24 periods (from the SEASON argument)") > 0 && r.text.indexOf("The labels look like") < 0,
+      "hourly.csv 12 24: the season given\n" + r.text);
+// An exact fit is said where AIC and BIC have no finite value; an R square
+// that the engine floors at 0 is said for what it is.
+r = runCase("exact-fit.csv");
+check(r.status == 0 && /R-squared 1\.0000 \(an exact fit\)\n  AIC and BIC not defined: an exact fit/.test(r.text) &&
+      !/AIC -?\d/.test(r.text), "exact-fit.csv: an exact fit said\n" + r.text);
+check(/R-squared 0\.0000 \(the engine floors it at 0: the fit is worse than the mean of the data\)/.test(outlier.text),
+      "outlier.csv: the floored R square said\n" + outlier.text);
+// Twelve forecasts from three values come with a caution.
+r = runCase("three-values.csv");
+check(r.status == 0 && /\n  Caution: 12 forecasts from 3 values: /.test(r.text), "three-values.csv: a caution\n" + r.text);
+r = runCase("three-values.csv", ["2"]);
+check(r.status == 0 && r.text.indexOf("Caution") < 0, "three-values.csv 2: no caution\n" + r.text);
 var falling = runCase("falling.csv", ["6"]);
 check(falling.status == 0 && /\n    2015 +-\d[^\n]*\n(    [^\n]*\n)*  Note: \d+ forecasts are below zero \(from 201\d on\), although no value of the series is/.test(falling.text),
       "falling.csv: a note on the forecasts below zero\n" + falling.text);
@@ -372,10 +440,17 @@ var numbers = [[0.02296, 4, "0.0230"], [0.00557, 3, "0.006"], [0.05, 1, "0.1"], 
                [1.005, 2, "1.00"], [0.125, 2, "0.12"], [0.375, 2, "0.38"], [-0.001, 2, "0.00"], [-2.5, 0, "-2"],
                [123456789.987, 2, "123456789.99"], [9.9999e9, 3, "1.000e+10"], [-3.4065e250, 1, "-3.407e+250"],
                [1.7976931348623157e308, 1, "1.798e+308"], [1e-300, 2, "1.000e-300"],
-               [NaN, 2, "n/a"], [Infinity, 1, "n/a"], [-Infinity, 1, "n/a"]];
+               [NaN, 2, "n/a"], [Infinity, 1, "n/a"], [-Infinity, 1, "n/a"],
+               // Within the rounding of zero against the level of the data
+               // (the third number): 0; not against data of that size.
+               [-2.220446049250313e-16, 1, "0.0", 622], [4.263256414560601e-14, 2, "0.00", 100],
+               [-2.220446049250313e-16, 1, "-2.220e-16", 1e-15], [1e-300, 2, "1.000e-300", 1e-300],
+               [5.6e-15, 3, "0.000", 100], [3.4e-298, 1, "3.400e-298", 6.2e-298],
+               [-3.1e-9, 1, "0.0", 622], [2.5e-6, 2, "0.00", 0.5], [2.5e-6, 2, "2.500e-6", 4e-6]];
 for (k = 0; k < numbers.length; k++)
-    check(num(numbers[k][0], numbers[k][1]) === numbers[k][2],
-          "num(" + numbers[k][0] + ", " + numbers[k][1] + ") = " + num(numbers[k][0], numbers[k][1]) + ", not " + numbers[k][2]);
+    check(num(numbers[k][0], numbers[k][1], numbers[k][3]) === numbers[k][2],
+          "num(" + numbers[k][0] + ", " + numbers[k][1] + ", " + numbers[k][3] + ") = " +
+          num(numbers[k][0], numbers[k][1], numbers[k][3]) + ", not " + numbers[k][2]);
 var termCases = [[smapeTerm(1.7e308, 1e307), 200 * 1.6 / 1.8], [smapeTerm(1.7e308, -1.7e308), 0],
                  [mapeTerm(1.7e308, -1.7e308), 200], [smapeTerm(100, 90), 200 * 10 / 190]];
 for (k = 0; k < termCases.length; k++)

@@ -6,6 +6,7 @@ must refuse, and data on which single methods do not apply.
     python3 tests/mainjob/make_cases.py
 
 The files are kept in the repository; rerun this after changing it."""
+import datetime
 import os
 
 here = os.path.dirname(os.path.abspath(__file__))
@@ -100,8 +101,13 @@ write("intermittent.csv", "month,demand\n" + "\n".join(
 # Twenty months: too short for a season of 12 held back.
 write("twenty-months.csv", "month,passengers\n" + "\n".join(rows()[:20]) + "\n")
 # Three years of weekly data with a season of 52 (SEASON 52).
+# The weeks are ISO weeks: 2020 has 53 of them.
 weekly = ["%d" % (100 + (i % 52) + 3 * (i // 52) + (7 if i % 52 in (20, 21, 22) else 0)) for i in range(156)]
+iso_week0 = datetime.date(2019, 12, 30)  # the Monday of 2020-W01
 write("weekly.csv", "week,orders\n" + "\n".join(
+    "%d-W%02d,%s" % ((iso_week0 + datetime.timedelta(weeks=i)).isocalendar()[:2] + (w,)) for i, w in enumerate(weekly)) + "\n")
+# The same values numbered 1 to 52 every year: 2020-W53 is skipped.
+write("weeks-skipping-53.csv", "week,orders\n" + "\n".join(
     "%d-W%02d,%s" % (2020 + i // 52, i % 52 + 1, w) for i, w in enumerate(weekly)) + "\n")
 # M3 N0103 (yearly inventories, in-sample part 1975-1988): positive data
 # whose forecast must stay positive with the recommended settings.
@@ -139,6 +145,26 @@ label_forms = {
 for name, f in label_forms.items():
     write(name, "month,passengers\n" + "\n".join(
         "%s,%s" % (f(1958 + i // 12, i % 12 + 1), v) for i, v in enumerate(values)) + "\n")
+
+
+def last_working_day(y, m):
+    d = datetime.date(y, m, MONTH_DAYS[m - 1] + (m == 2 and y % 4 == 0))
+    while d.weekday() >= 5:
+        d -= datetime.timedelta(days=1)
+    return d
+
+
+# More forms of the monthly labels: a spreadsheet's mmm-yy, ISO dates with a
+# time zone, dd.mm.yy, and month-end closes on the last working day.
+more_forms = {
+    "form-mmm-yy.csv": lambda y, m: "%s-%02d" % (MONTH_ABBR[m - 1], y % 100),
+    "form-date-iso-zone.csv": lambda y, m: "%d-%02d-01T00:00:00Z" % (y, m),
+    "form-dotted-date-yy.csv": lambda y, m: "01.%02d.%02d" % (m, y % 100),
+    "form-month-end-working-day.csv": lambda y, m: str(last_working_day(y, m)),
+}
+for name, f in more_forms.items():
+    write(name, "month,passengers\n" + "\n".join(
+        "%s,%s" % (f(1958 + i // 12, i % 12 + 1), v) for i, v in enumerate(values)) + "\n")
 # Quarters and years written as the first day of their period; quarters as
 # 2001Q1 and 2001 Q1; days and weeks as dates; dates that read both ways.
 quarterly = ["%.1f" % (200 + 10 * i + (25, -5, 10, -30)[i % 4]) for i in range(40)]
@@ -150,7 +176,6 @@ write("quarters-2001-space-Q1.csv", "quarter,value\n" + "\n".join(
     "%d Q%d,%s" % (1980 + i // 4, i % 4 + 1, v) for i, v in enumerate(quarterly)) + "\n")
 write("years-as-dates.csv", "year,inventories\n" + "\n".join(
     "%d-01-01,%g" % (1975 + i, v) for i, v in enumerate(N0103)) + "\n")
-import datetime
 day0 = datetime.date(2023, 1, 2)
 write("daily-dates.csv", "day,visits\n" + "\n".join(
     "%s,%d" % (day0 + datetime.timedelta(days=i), 100 + 3 * (i % 7) + i // 7) for i in range(70)) + "\n")
@@ -207,3 +232,55 @@ write("binary.xlsx.csv", b"PK\x03\x04\x14\x00\x06\x00\x08\x00\x00\x00!\x00\"\xb1
 write("utf16be.csv", "\ufeffmonth,passengers\r\n" + "\r\n".join(rows()) + "\r\n", "utf-16-be")
 write("second-series-ends-early.csv", "month,passengers,half\n" + "\n".join(
     r + ("," if i >= 30 else ",%d" % (i + 1)) for i, r in enumerate(rows())) + "\n")
+
+# The first line of a file. Without a header, a comma that is a thousands
+# separator or a decimal comma splits every value into digit groups: the
+# file reads two ways.
+write("no-header-thousands.csv", "\n".join(
+    "%s,%d,%03d" % (l, 10 * v // 1000, 10 * v % 1000) for l, v in zip(labels, AIRLINE)) + "\n")
+write("no-header-values-thousands.csv", "\n".join("%d,%03d" % (10 * v // 1000, 10 * v % 1000) for v in AIRLINE) + "\n")
+write("no-header-decimal-comma.csv", "\n".join(l + "," + v.replace(".", ",") for l, v in zip(labels, values)) + "\n")
+# A header whose series names are numbers (a year, store numbers), also
+# with semicolons; a first label unlike all the others.
+write("header-year.csv", "month,1958\n" + "\n".join(rows()) + "\n")
+write("header-store-numbers.csv", "month,1,2\n" + "\n".join(
+    l + "," + v + "," + "%.3f" % (float(v) / 2 + (i % 3)) for i, (l, v) in enumerate(zip(labels, values))) + "\n")
+write("header-year-semicolon.csv", "Monat;1958\n" + "\n".join(rows(";", comma=True)) + "\n")
+write("first-label-unlike.csv", "1957,300\n" + "\n".join(rows()) + "\n")
+# A wide table as a pivot table gives it: the years as columns, the months
+# as rows; and the other way round.
+write("wide-table.csv", "Month,1958,1959,1960\n" + "\n".join(
+    "%s,%d,%d,%d" % (MONTH_ABBR[m], AIRLINE[m], AIRLINE[12 + m], AIRLINE[24 + m]) for m in range(12)) + "\n")
+write("wide-table-years-as-rows.csv", "Year," + ",".join(MONTH_ABBR) + "\n" + "\n".join(
+    "%d," % (1958 + y) + ",".join("%d" % AIRLINE[12 * y + m] for m in range(12)) for y in range(3)) + "\n")
+# First lines that once drew a refusal pointing the wrong way: the value
+# column's name left blank, a first value left empty, a title above the
+# header, a spreadsheet's separator line, a semicolon inside a header name,
+# formulas exported as text; hourly times.
+write("header-blank-value-name.csv", "month,\n" + "\n".join(rows()) + "\n")
+write("first-value-empty.csv", labels[0] + ",\n" + "\n".join(rows()[1:]) + "\n")
+write("title-line.csv", "Airline passengers 1958 to 1960\nmonth,passengers\n" + "\n".join(rows()) + "\n")
+write("sep-directive.csv", "sep=;\nmonth;passengers\n" + "\n".join(rows(";", comma=True)) + "\n")
+write("header-semicolon-in-name.csv", "month,passengers; thousands\n" + "\n".join(rows()) + "\n")
+write("formula-text.csv", "month,passengers\n" + "\n".join('%s,="%s"' % (l, v) for l, v in zip(labels, values)) + "\n")
+hour0 = datetime.datetime(2021, 1, 1)
+write("hourly.csv", "time,load\n" + "\n".join(
+    "%s,%d" % ((hour0 + datetime.timedelta(hours=i)).strftime("%Y-%m-%d %H:%M"), 50 + 10 * (i % 24 >= 8) + i % 5)
+    for i in range(72)) + "\n")
+# Labels that look like dates of a form the job does not read: a
+# spreadsheet's day numbers, years written as decimals.
+write("spreadsheet-day-numbers.csv", "day,visits\n" + "\n".join(
+    "%d,%d" % (43801 + i, 100 + 3 * (i % 7) + i // 7) for i in range(70)) + "\n")
+write("decimal-years.csv", "year,inventories\n" + "\n".join(
+    "%d.0,%g" % (1975 + i, v) for i, v in enumerate(N0103)) + "\n")
+# The clean series in a unit of 1e-300, two columns: the MAPE is defined.
+write("tiny-unit.csv", "month,passengers,half\n" + "\n".join(
+    "%s,%.6e,%.6e" % (l, float(v) * 1e-300, float(v) * 0.5e-300) for l, v in zip(labels, values)) + "\n")
+# Three values, twelve forecasts.
+write("three-values.csv", "year,value\n2001,10\n2002,12\n2003,11\n")
+# A season repeated exactly: an exact fit.
+write("exact-fit.csv", "month,value\n" + "\n".join(
+    "%d-%02d,%d" % (2000 + i // 12, i % 12 + 1, (5, 7, 9, 6, 4, 8, 10, 12, 11, 6, 5, 7)[i % 12]) for i in range(48)) + "\n")
+# A header named by a number above dated lines and a trailing total row:
+# the total is refused as in total-row.csv.
+write("header-year-total-row.csv", "month,1958\n" + "\n".join(rows()) + "\nTotal,%d\n" % sum(AIRLINE))
