@@ -61,9 +61,7 @@ const LevelCase kCases[] = {
 
 // Noise of 7 to 19 units in the last place of the level was within the
 // allowance of 16 eps times the level: t = F = 1e12 at 1e15, t = 0, F = 0 at
-// 4e15, t = 1e12 beside F = 0 at 8e15. The regression is now a regression
-// (its digits at these levels are limited by the uncentred dependent values,
-// hence the wide bound).
+// 4e15, t = 1e12 beside F = 0 at 8e15.
 TEST(ExactFitAllowance, NoiseOnALargeLevelIsRegressed)
 {
     for (const LevelCase& c : kCases) {
@@ -74,8 +72,8 @@ TEST(ExactFitAllowance, NoiseOnALargeLevelIsRegressed)
         MatrixForecastMultipleRegression method = regression();
         ASSERT_EQ(codeOf([&] { runForecast(method, m); }), 0);
         EXPECT_FALSE(method.exactFit);
-        EXPECT_REL(multiple(m.series(1), QD_T_TEST), c.t, 0.5);
-        EXPECT_REL(m.series(0).storedResults.value(QD_F_TEST), c.F, 1.0);
+        EXPECT_REL(multiple(m.series(1), QD_T_TEST), c.t, 1e-9);
+        EXPECT_REL(m.series(0).storedResults.value(QD_F_TEST), c.F, 1e-9);
         EXPECT_LT(multiple(m.series(1), QD_P_VALUE), 1e-6);
     }
 }
@@ -130,6 +128,8 @@ TEST(ExactFitAllowance, ExactLineAndEqualValuesOnALargeLevel)
         m.addSeries(makeSeries(kAllowanceX, 30, QD_INDEPENDENT, "X"));
         MatrixForecastMultipleRegression method = regression();
         ASSERT_EQ(codeOf([&] { runForecast(method, m); }), 0);
+        EXPECT_TRUE(method.exactFit);
+        EXPECT_EQ(multiple(m.series(0), QD_T_TEST), kExactT);
         EXPECT_EQ(multiple(m.series(1), QD_T_TEST), 0.0);
         EXPECT_EQ(multiple(m.series(1), QD_P_VALUE), 1.0);
         EXPECT_EQ(m.series(0).storedResults.value(QD_F_TEST), 0.0);
