@@ -760,6 +760,16 @@ void MatrixForecastMultipleRegression::run(Matrix& matrix)
             terms[static_cast<std::size_t>(r)] +=
                 coefficient * std::ldexp(std::fabs(X(r, j) - scaled.mean[j]), -ej);
     }
+    // The plain normal equations perturb each fitted value by about
+    // eps / rcond times the sum of its terms' magnitudes (no more than a
+    // small part of s when they are used, but all of an exact fit's error).
+    if (plain)
+        for (std::int32_t r = 0; r < n; ++r) {
+            double reach = 0.0;
+            for (std::int32_t j = 0; j < p; ++j)
+                reach += std::fabs(X(r, j) * bt[j]);
+            terms[static_cast<std::size_t>(r)] += reach / rcond;
+        }
     const double allowance = roundingAllowance(yw.data(), f.data(), n, 0.0, terms.data());
     const bool yConstant = rangeIsConstant(yw.data(), n);
     // Equal dependent values are fitted exactly by their mean, whatever
