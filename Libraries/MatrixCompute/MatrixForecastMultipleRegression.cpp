@@ -775,6 +775,15 @@ void MatrixForecastMultipleRegression::run(Matrix& matrix)
     // Equal dependent values are fitted exactly by their mean, whatever
     // rounding forming it left.
     exactFit = (yConstant && useConstTerm) || residualsAreWithinRounding(e.data(), n, allowance);
+    // The intercept is formed as the mean less the coefficients times their
+    // columns' means: it carries their rounding (at the columns' condition)
+    // besides that of the fitted values.
+    double interceptRounding = 0.0;
+    if (useConstTerm) {
+        for (std::int32_t j = 1; j < p; ++j)
+            interceptRounding += std::fabs(std::ldexp(bt[j], -expo[j]) * scaled.mean[j]);
+        interceptRounding *= std::numeric_limits<double>::epsilon() * columnCondition;
+    }
     for (std::int32_t j = 0; j < p; ++j) {
         double reach = 0.0;
         for (std::int32_t r = 0; r < n; ++r)
@@ -782,7 +791,8 @@ void MatrixForecastMultipleRegression::run(Matrix& matrix)
         const std::int32_t ej = scaled.exponent[j];
         const double contribution =
             std::fabs(std::ldexp(bt[j], ej - expo[j])) * std::ldexp(reach, -ej);
-        const bool zeroCoefficient = residualsAreWithinRounding(&contribution, 1, allowance);
+        const bool zeroCoefficient = residualsAreWithinRounding(
+            &contribution, 1, useConstTerm && j == 0 ? allowance + interceptRounding : allowance);
         const double v = Vt[static_cast<std::size_t>(j) * pz + j];
         // A design that leaves no variance for a coefficient is singular at
         // working precision, whatever its condition estimate said.
