@@ -57,6 +57,10 @@ public:
     DoubleMatrix elasticities;
     double F;
     double SSE;
+    // Whether the residuals of the last run were within the rounding of
+    // the fit (its dependent and fitted values, and the terms it formed
+    // them from at the condition of its centred columns).
+    bool exactFit = false;
 
 private:
     void run(Matrix& matrix);

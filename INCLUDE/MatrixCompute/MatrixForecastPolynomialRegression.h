@@ -92,7 +92,8 @@ private:
     // With sse given it receives the regression's sum of squared residuals
     // (formed from the deviations of the dependent values, not from the
     // stored fitted values at their level).
-    bool runRegression(Matrix& matrix, bool rethrow = false, double* sse = nullptr);
+    // With exact, whether the regression judged its fit exact.
+    bool runRegression(Matrix& matrix, bool rethrow = false, double* sse = nullptr, bool* exact = nullptr);
 };
 
 }  // namespace qd

@@ -21,7 +21,8 @@
 namespace qd {
 
 // n (ln 6.283185307 + 1 + ln(SSE / n)) + 2k, n = count; 0.0 for an exact
-// fit (fitIsExact against errorScale, by default fitLevel of the range). A
+// fit (fitIsWithinRounding against errorScale, by default fitAllowance of
+// the range). A
 // negative sse makes the routine compute the sum of squared errors of the
 // range (on the errors scaled by a power of two where their squares would
 // overflow or underflow). k <= 0: 3053.
@@ -32,17 +33,18 @@ double computeBIC(Series& series, std::int32_t last, std::int32_t count, std::in
                   double sse, double errorScale = -1.0);
 // Type 1: exponentially smoothed error over smoothed absolute error (weight
 // w); type 2: sum of errors over sum of absolute errors; other types 0.0;
-// 0.0 for an exact fit (rangeFitsExactly).
+// 0.0 for an exact fit (rangeFitsExactly). Smoothed errors that are not
+// finite (a weight far outside 0 .. 1, or not a number): 3004.
 double computeTrackingSignal(Series& series, std::int32_t last, std::int32_t count, std::int32_t TSType,
                              double TSSmoothingWeight);
 // Sum of squared errors of a straight line fitted to the Box-Cox transform
 // (scaled by the geometric mean) of the range; lamda in [-1, 1] (3074),
 // every value positive (3075). The series is not changed.
 double computeBoxCox(Series& series, std::int32_t last, std::int32_t count, double lamda);
-// 1 - SSE / SSD, 0 when the deviations of the values are within rounding of
-// their level (fitIsExact against their largest magnitude) or the result is
-// negative; both sums on values scaled by a power of two where their squares
-// would overflow or underflow; cached.
+// 1 - SSE / SSD, 0 when the values are all equal (rangeIsConstant) or the
+// result is negative; both sums on values scaled by a power of two where
+// their squares would overflow or underflow; cached. A value or fitted value
+// that is not finite: 3004.
 double computeRSquare(Series& series, std::int32_t last, std::int32_t count);
 // 1 - (1 - R^2)(n - 1)/(n - k), 0 when negative; k outside 1 .. count - 1:
 // 0.0 for a derived k, 3053 for a given one.
@@ -58,8 +60,11 @@ double largestMagnitude(Series& series, std::int32_t last, std::int32_t count);
 // The level of a fit over the range: the largest magnitude of its actual and
 // its fitted values.
 double fitLevel(Series& series, std::int32_t last, std::int32_t count);
+// The rounding an exact fit can leave over the range (roundingAllowance of
+// its actual and fitted values).
+double fitAllowance(Series& series, std::int32_t last, std::int32_t count);
 // Whether the fitted values follow the actual values of the range exactly:
-// the errors within the rounding of a fit at fitLevel (residualsAreExact).
+// the errors within that rounding (residualsAreWithinRounding).
 bool rangeFitsExactly(Series& series, std::int32_t last, std::int32_t count);
 
 // The latest forecast method's number of parameters for QD_COMPUTE (1 when

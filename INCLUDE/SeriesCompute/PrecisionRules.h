@@ -14,12 +14,18 @@
 
 namespace qd {
 
-// The rounding allowance of an exact fit, in units of the working precision
-// at the data's level: forming a fitted value from data of magnitude L
-// leaves an error of a few eps L (the rounding of the data themselves, of
-// their sums, of a transform and its inverse); a residual of kExactFitUlps
-// eps L or more is the data's own.
+// The rounding allowance of a value against the level of its data, in
+// units of the working precision at that level (isRoundingAtLevel,
+// sumIsRounding): sums and recursions over data of magnitude L leave an
+// error of a few eps L.
 constexpr double kExactFitUlps = 16.0;
+
+// The allowance of an exact fit, in the rounding that holding each value and
+// forming its fitted value can leave between them (half a unit in the last
+// place of each, roundingAllowance): residuals whose root mean square is at
+// most kExactFitRoundings times that are an exact fit's; residuals of a few
+// units in the last place and more are the data's own.
+constexpr double kExactFitRoundings = 2.0;
 
 // The smallest reciprocal condition (1-norm estimate) of a cross-product
 // matrix Z'Z, its columns centred and scaled to unit length, that the
@@ -35,18 +41,40 @@ constexpr double kCrossProductReciprocalConditionLimit = 1024.0 * std::numeric_l
 // value (or none) is constant.
 bool rangeIsConstant(const double* values, std::int32_t count);
 
-// Whether count residuals whose squares sum to sse are no larger than the
-// rounding that computing a fit can leave on data of magnitude level (the
-// largest magnitude of the values, or of the values and the fitted values):
-// their root mean square at most kExactFitUlps eps level. A sum of 0 is
-// exact. The caller keeps sse and level on one scale (both scaled by the
-// same power of two where the squares would leave the double range).
-bool fitIsExact(double sse, std::int32_t count, double level);
+// Half a unit in the last place of v (of the spacing of the doubles at
+// |v|; below the normal range, half the smallest spacing); 0 for 0, NaN for
+// a value that is not finite.
+double halfUnitInLastPlace(double v);
 
-// The same on the residuals themselves: exact when the root mean square of
-// residual[i] is at most kExactFitUlps eps level; computed on values scaled
-// by a power of two, so that no square overflows or underflows.
-bool residualsAreExact(const double* residuals, std::int32_t count, double level);
+// The root mean square over i < count of the rounding that can stand
+// between values[i] and fitted[i] when the fit is exact: half a unit in the
+// last place of each, plus `carried` (rounding that every value carries from
+// the data it was formed from, such as a difference of values at a higher
+// level). Measured on the values at hand, so a change of unit or level
+// changes it with them. With terms, fitted[i] was formed as a sum of terms
+// whose magnitudes add up to terms[i]: their rounding (eps each, the
+// coefficients' included) is added. NaN when a value, a fitted value, a
+// term or `carried` is not finite; 0 for no values.
+double roundingAllowance(const double* values, const double* fitted, std::int32_t count, double carried = 0.0,
+                         const double* terms = nullptr);
+
+// Whether count residuals whose squares sum to sse are no larger than the
+// rounding of an exact fit: their root mean square at most
+// kExactFitRoundings times allowance (roundingAllowance of the values and
+// fitted values). A sum of 0 is exact; a sum or an allowance that is not a
+// number, or an infinite sum, is not. The caller keeps sse and allowance on
+// one scale (sse scaled by 4^-k, allowance by 2^-k).
+bool fitIsWithinRounding(double sse, std::int32_t count, double allowance);
+
+// The same on the residuals themselves, formed on values scaled by a power
+// of two so that no square overflows or underflows. Residuals that are not
+// finite are not exact.
+bool residualsAreWithinRounding(const double* residuals, std::int32_t count, double allowance);
+
+// Whether a value is no larger than the rounding of sums over data of
+// magnitude level: |value| at most kExactFitUlps eps level (0 is; a value
+// that is not a number is not).
+bool isRoundingAtLevel(double value, double level);
 
 // Whether a quantity of largest magnitude largest, formed by a recursion of
 // steps steps each of which sums terms of magnitude at most level (an

@@ -17,10 +17,11 @@ namespace qd {
 // observations ending at last; n = count. count = L fails with 3004, more
 // lags than errors with 3002; the range itself is not checked (an index
 // outside the series fails in the observation lookup).
-// Errors no larger than the rounding of a fit to data of the range's level
-// (the largest magnitude of its values and forecasts, or dataLevel when
-// that is larger: the level of the data the range was derived from, whose
-// rounding a difference of them carries) are an exact fit's, and Q is 0.
+// Errors no larger than the rounding of the values and forecasts at their
+// own magnitudes (roundingAllowance, with a unit in the last place of
+// dataLevel carried by each: the level of the data the range was derived
+// from, whose rounding a difference of them carries) are an exact fit's, and
+// Q is 0. Errors or values that are not finite: 3004.
 double ljungBox(Series& series, std::int32_t last, std::int32_t count, std::int32_t numLagValues,
                 double dataLevel = 0.0);
 

@@ -193,8 +193,8 @@ double meanRelativeError(const double* actual, const double* forecast, const std
                          double divisor);
 
 // Whether a value is zero against the level of its data (the largest
-// magnitude among them): no larger than the rounding an exact fit may leave
-// there (fitIsExact), so that a change of unit changes no decision.
+// magnitude among them): no larger than the rounding of sums at that level
+// (isRoundingAtLevel), so that a change of unit changes no decision.
 bool negligibleAgainst(double value, double level);
 
 // The mean of n terms: their sum over n, or where the sum overflows, the sum

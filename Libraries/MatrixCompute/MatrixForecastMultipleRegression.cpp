@@ -173,6 +173,7 @@ struct ScaledColumns {
     std::vector<double> z;        // the z columns, column-major n x p
     std::vector<double> factors;  // LU factors of Z'Z, column-major p x p
     std::vector<std::int32_t> pivots;
+    double reciprocalCondition = 0.0;  // of Z'Z (1-norm estimate)
 };
 
 // The mean of count values value(r), corrected by the mean of their first
@@ -246,6 +247,7 @@ ScaledColumns scaleColumns(At at, std::int32_t n, std::int32_t p, bool constant)
         condition = 0.0;
     if (crossProductIsSingular(condition))
         qdThrow(QD_SOURCE_PATH, 106, ErrorCode::DeterminantZero);
+    s.reciprocalCondition = condition;
     return s;
 }
 
@@ -598,6 +600,7 @@ void MatrixForecastMultipleRegression::compute(Matrix& matrix, std::int32_t flag
 
 void MatrixForecastMultipleRegression::run(Matrix& matrix)
 {
+    exactFit = false;
     // 1. Checks.
     const std::int32_t dep = matrix.dependentSeriesIndex(QD_DEPENDENT);
     if (dep < 0)
@@ -736,16 +739,51 @@ void MatrixForecastMultipleRegression::run(Matrix& matrix)
         sse += e(r, 0) * e(r, 0);
     SSE = std::ldexp(sse, 2 * ey);
     const double s = std::sqrt(sse / df);
-    // An exact fit: residuals within the rounding of the fit on data of
-    // this level (the dependent and the fitted values). A coefficient counts
-    // as zero when its largest contribution to the fit (the coefficient
-    // times the largest centred magnitude of its column) is within the same
-    // rounding.
+    // An exact fit: residuals within the rounding of the dependent and the
+    // fitted values at their own magnitudes. A coefficient counts as zero
+    // when nothing varies (equal dependent values leave every regressor
+    // nothing to explain), or when its largest contribution to the fit (the
+    // coefficient times the largest centred magnitude of its column) is
+    // within the same rounding.
     const double levelY = largestMagnitude(yw.data(), 0, n);
-    double level = levelY;
-    for (std::int32_t r = 0; r < n; ++r)
-        level = std::fmax(level, std::fabs(f(r, 0)));
-    const bool exactFit = fitIsExact(sse, n, level);
+    // The terms each fitted value is formed from: the coefficients times
+    // the centred regressors (the part of the fit that varies), whose
+    // rounding the solution carries multiplied by the condition of the
+    // centred, scaled columns (the square root of that of Z'Z), once for
+    // each of the p columns whose sums form a coefficient.
+    const double columnCondition = p / std::sqrt(scaled.reciprocalCondition);
+    std::vector<double> terms(static_cast<std::size_t>(n), 0.0);
+    for (std::int32_t j = useConstTerm ? 1 : 0; j < p; ++j) {
+        const std::int32_t ej = scaled.exponent[j];
+        const double coefficient = columnCondition * std::fabs(std::ldexp(bt[j], ej - expo[j]));
+        for (std::int32_t r = 0; r < n; ++r)
+            terms[static_cast<std::size_t>(r)] +=
+                coefficient * std::ldexp(std::fabs(X(r, j) - scaled.mean[j]), -ej);
+    }
+    // The plain normal equations perturb each fitted value by about
+    // eps / rcond times the sum of its terms' magnitudes (no more than a
+    // small part of s when they are used, but all of an exact fit's error).
+    if (plain)
+        for (std::int32_t r = 0; r < n; ++r) {
+            double reach = 0.0;
+            for (std::int32_t j = 0; j < p; ++j)
+                reach += std::fabs(X(r, j) * bt[j]);
+            terms[static_cast<std::size_t>(r)] += reach / rcond;
+        }
+    const double allowance = roundingAllowance(yw.data(), f.data(), n, 0.0, terms.data());
+    const bool yConstant = rangeIsConstant(yw.data(), n);
+    // Equal dependent values are fitted exactly by their mean, whatever
+    // rounding forming it left.
+    exactFit = (yConstant && useConstTerm) || residualsAreWithinRounding(e.data(), n, allowance);
+    // The intercept is formed as the mean less the coefficients times their
+    // columns' means: it carries their rounding (at the columns' condition)
+    // besides that of the fitted values.
+    double interceptRounding = 0.0;
+    if (useConstTerm) {
+        for (std::int32_t j = 1; j < p; ++j)
+            interceptRounding += std::fabs(std::ldexp(bt[j], -expo[j]) * scaled.mean[j]);
+        interceptRounding *= std::numeric_limits<double>::epsilon() * columnCondition;
+    }
     for (std::int32_t j = 0; j < p; ++j) {
         double reach = 0.0;
         for (std::int32_t r = 0; r < n; ++r)
@@ -753,7 +791,8 @@ void MatrixForecastMultipleRegression::run(Matrix& matrix)
         const std::int32_t ej = scaled.exponent[j];
         const double contribution =
             std::fabs(std::ldexp(bt[j], ej - expo[j])) * std::ldexp(reach, -ej);
-        const bool zeroCoefficient = residualsAreExact(&contribution, 1, level);
+        const bool zeroCoefficient = residualsAreWithinRounding(
+            &contribution, 1, useConstTerm && j == 0 ? allowance + interceptRounding : allowance);
         const double v = Vt[static_cast<std::size_t>(j) * pz + j];
         // A design that leaves no variance for a coefficient is singular at
         // working precision, whatever its condition estimate said.
@@ -763,7 +802,10 @@ void MatrixForecastMultipleRegression::run(Matrix& matrix)
         const double se = std::ldexp(root, ey - expo[j]);
         if (!std::isfinite(se) || (!exactFit && !(root > 0.0)))
             qdThrow(QD_SOURCE_PATH, 106, ErrorCode::DividedByZero);
-        const double t = tStatistic(bt[j], root, exactFit, zeroCoefficient);
+        // Equal dependent values: every regressor's coefficient is zero,
+        // whatever rounding the fit left.
+        const bool nothingToExplain = yConstant && !(useConstTerm && j == 0);
+        const double t = nothingToExplain ? 0.0 : tStatistic(bt[j], root, exactFit, zeroCoefficient);
         standardErrors(j, 0) = se;
         tValues(j, 0) = t;
         pValues(j, 0) = 1.0 - computeTProbability(std::fabs(t), df, false);
@@ -772,7 +814,7 @@ void MatrixForecastMultipleRegression::run(Matrix& matrix)
         // The mean of the dependent values, zero when it is within rounding
         // of their level.
         const double ybarW = ey == 0 ? ybar : std::ldexp(ybar, -ey);
-        const bool zeroMean = residualsAreExact(&ybarW, 1, levelY);
+        const bool zeroMean = isRoundingAtLevel(ybarW, levelY);
         std::int32_t row = 0;
         if (useConstTerm)
             elasticities(row++, 0) = 0.0;
@@ -807,9 +849,14 @@ void MatrixForecastMultipleRegression::run(Matrix& matrix)
         }
         const double MSR = (SST - sse) / (k - 1);
         const double MSE = sse / df;
-        if (exactFit) {
-            // Nothing to explain (a constant dependent series) gives 0.
-            F = fitIsExact(SST, n, level) ? 0.0 : 1.0 / kEps;
+        // Nothing to explain (equal dependent values about their mean, or
+        // all zero without the constant) gives 0, whatever rounding the fit
+        // left; an exact fit of anything else 1 / eps.
+        const bool nothingVaries = useConstTerm ? yConstant : largestMagnitude(yw.data(), 0, n) == 0.0;
+        if (nothingVaries) {
+            F = 0.0;
+        } else if (exactFit) {
+            F = 1.0 / kEps;
         } else {
             F = MSR / MSE;
         }

@@ -196,7 +196,7 @@ void MatrixForecastPolynomialRegression::validate(Matrix& matrix)
         qdThrow(QD_SOURCE_PATH, 135, ErrorCode::StepwiseFInAboveFOut);
 }
 
-bool MatrixForecastPolynomialRegression::runRegression(Matrix& matrix, bool rethrow, double* sse)
+bool MatrixForecastPolynomialRegression::runRegression(Matrix& matrix, bool rethrow, double* sse, bool* exact)
 {
     MatrixForecastMultipleRegression regression(observationNumber, numHistoricalValues, useConstTerm,
                                                 numPeriodsToForecast, ConfidenceLevel, false, ReplaceOutliers,
@@ -204,6 +204,8 @@ bool MatrixForecastPolynomialRegression::runRegression(Matrix& matrix, bool reth
     const bool ran = runRegressionOn(matrix, regression, rethrow);
     if (ran && sse != nullptr)
         *sse = regression.SSE;
+    if (exact != nullptr)
+        *exact = ran && regression.exactFit;
     return ran;
 }
 
@@ -224,7 +226,8 @@ void MatrixForecastPolynomialRegression::fitDegrees(Matrix& matrix, PolynomialTe
             break;
         termSet.createProductSeries(matrix);
         double sse2 = 0.0;
-        if (runRegression(matrix, false, &sse2)) {
+        bool exact = false;
+        if (runRegression(matrix, false, &sse2, &exact)) {
             Series& ys = matrix.series(dependentIndex);
             ys.setDirty(true, true);
             const double q = termSet.numNewTerms();
@@ -232,9 +235,9 @@ void MatrixForecastPolynomialRegression::fitDegrees(Matrix& matrix, PolynomialTe
             // The sums of squares cover the history range, so its length
             // is the number of observations of the test.
             const double F = ((sse1 - sse2) / q) / (sse2 / (n - p - 1.0));
-            // An exact fit (errors within the rounding of the fit) ends the
-            // search.
-            if (!rangeFitsExactly(ys, last, n) && F > partialF) {
+            // An exact fit (errors within the rounding of the fit, as the
+            // regression judged it) ends the search.
+            if (!exact && F > partialF) {
                 sse1 = sse2;
                 continue;
             }

@@ -681,9 +681,9 @@ void BoxJenkinsModel::diagnose(Series& series)
         // The criterion of the scaled sum, whose logarithm differs from the
         // true one by 2 scale ln 2 per value: the true criterion, though the
         // sum itself may be beyond a double. Whether the fit is exact is
-        // judged at the level of the data scaled alike.
-        const double level = std::ldexp(fitLevel(series, lastIndex, numHistoricalValues), -searchScale_);
-        bic = computeBIC(series, lastIndex, numHistoricalValues, k, scaledResidualSumOfSquares_, level) +
+        // judged against the rounding of the data scaled alike.
+        const double allowance = std::ldexp(fitAllowance(series, lastIndex, numHistoricalValues), -searchScale_);
+        bic = computeBIC(series, lastIndex, numHistoricalValues, k, scaledResidualSumOfSquares_, allowance) +
               numHistoricalValues * (2.0 * searchScale_ * std::log(2.0));
     }
     score.ljungBoxQ = ljungBoxQ;

@@ -1,5 +1,6 @@
 #include "SeriesCompute/PrecisionRules.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <vector>
@@ -23,22 +24,69 @@ bool rangeIsConstant(const double* values, std::int32_t count)
     return true;
 }
 
-bool fitIsExact(double sse, std::int32_t count, double level)
+double halfUnitInLastPlace(double v)
 {
-    if (sse <= 0.0)
-        return true;
-    if (count <= 0 || !std::isfinite(sse))
-        return false;
-    // sqrt(sse / count) <= k eps level, without squaring the level.
-    return std::sqrt(sse / count) <= kExactFitUlps * kEps * level;
+    if (!std::isfinite(v))
+        return std::numeric_limits<double>::quiet_NaN();
+    if (v == 0.0)
+        return 0.0;
+    // |v| in [2^e, 2^(e+1)): the doubles there are 2^(e-52) apart, and no
+    // closer than the smallest subnormal anywhere.
+    const int e = std::ilogb(v);
+    return std::ldexp(1.0, std::max(e - 52, -1074) - 1);
 }
 
-bool residualsAreExact(const double* residuals, std::int32_t count, double level)
+double roundingAllowance(const double* values, const double* fitted, std::int32_t count, double carried,
+                         const double* terms)
 {
-    const double largest = largestMagnitude(residuals, 0, count);
+    if (count <= 0)
+        return 0.0;
+    const double extra = std::isfinite(carried) ? std::fabs(carried) : std::numeric_limits<double>::quiet_NaN();
+    auto allowance = [&](std::int32_t i) {
+        const double formed = terms ? (std::isfinite(terms[i]) ? kEps * std::fabs(terms[i])
+                                                               : std::numeric_limits<double>::quiet_NaN())
+                                    : 0.0;
+        return halfUnitInLastPlace(values[i]) + halfUnitInLastPlace(fitted[i]) + extra + formed;
+    };
+    double largest = 0.0;
+    for (std::int32_t i = 0; i < count; ++i) {
+        const double a = allowance(i);
+        if (std::isnan(a))
+            return a;
+        largest = std::fmax(largest, a);
+    }
+    if (largest == 0.0)
+        return 0.0;
+    // The root mean square on the allowances relative to the largest (the
+    // half units themselves may square below the doubles).
+    double sum = 0.0;
+    for (std::int32_t i = 0; i < count; ++i) {
+        const double a = allowance(i) / largest;
+        sum += a * a;
+    }
+    return largest * std::sqrt(sum / count);
+}
+
+bool fitIsWithinRounding(double sse, std::int32_t count, double allowance)
+{
+    if (sse == 0.0)
+        return true;
+    if (count <= 0 || !(sse > 0.0) || !std::isfinite(sse) || !(allowance >= 0.0))
+        return false;
+    return std::sqrt(sse / count) <= kExactFitRoundings * allowance;
+}
+
+bool residualsAreWithinRounding(const double* residuals, std::int32_t count, double allowance)
+{
+    double largest = 0.0;
+    for (std::int32_t i = 0; i < count; ++i) {
+        if (!std::isfinite(residuals[i]))
+            return false;
+        largest = std::fmax(largest, std::fabs(residuals[i]));
+    }
     if (largest == 0.0)
         return true;
-    if (!std::isfinite(largest))
+    if (!(allowance > 0.0))
         return false;
     const std::int32_t exponent = binaryExponent(largest);
     double sum = 0.0;
@@ -46,8 +94,21 @@ bool residualsAreExact(const double* residuals, std::int32_t count, double level
         const double r = std::ldexp(residuals[i], -exponent);
         sum += r * r;
     }
-    // Both sides scaled by 2^-exponent.
-    return fitIsExact(sum, count, std::ldexp(level, -exponent));
+    // rms / allowance <= k, with the root mean square as 2^exponent
+    // sqrt(sum / count) and the allowance as 2^ea m: the ratio of the two
+    // scales first, so that neither overflows nor underflows (a ratio
+    // beyond the doubles is not rounding).
+    const std::int32_t ea = binaryExponent(allowance);
+    const double scale = std::ldexp(1.0, exponent - ea) / std::ldexp(allowance, -ea);
+    return scale * std::sqrt(sum / count) <= kExactFitRoundings;
+}
+
+bool isRoundingAtLevel(double value, double level)
+{
+    // Both on the level's scale, so that the bound does not fall below the
+    // normal range.
+    const std::int32_t e = binaryExponent(level);
+    return std::fabs(std::ldexp(value, -e)) <= kExactFitUlps * kEps * std::ldexp(level, -e);
 }
 
 bool sumIsRounding(double largest, double level, std::int32_t steps)

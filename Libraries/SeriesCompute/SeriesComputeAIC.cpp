@@ -42,6 +42,12 @@ double fitLevel(Series& series, std::int32_t last, std::int32_t count)
     return std::fmax(qd::largestMagnitude(actual, first, last + 1), qd::largestMagnitude(fitted, first, last + 1));
 }
 
+double fitAllowance(Series& series, std::int32_t last, std::int32_t count)
+{
+    const std::int32_t first = last - count + 1;
+    return roundingAllowance(series.values(0) + first, series.forecastValues(0) + first, count);
+}
+
 bool rangeFitsExactly(Series& series, std::int32_t last, std::int32_t count)
 {
     const double* actual = series.values(0);
@@ -50,7 +56,7 @@ bool rangeFitsExactly(Series& series, std::int32_t last, std::int32_t count)
     std::vector<double> errors(static_cast<std::size_t>(count));
     for (std::int32_t i = 0; i < count; ++i)
         errors[static_cast<std::size_t>(i)] = actual[first + i] - fitted[first + i];
-    return residualsAreExact(errors.data(), count, fitLevel(series, last, count));
+    return residualsAreWithinRounding(errors.data(), count, fitAllowance(series, last, count));
 }
 
 double informationCriterion(Series& series, std::int32_t last, std::int32_t count, std::int32_t numParameters,
@@ -61,7 +67,7 @@ double informationCriterion(Series& series, std::int32_t last, std::int32_t coun
     const std::int32_t k = fitCriterionParameterCount(series, numParameters);
     if (k <= 0)
         qdThrow(sourcePath, 75, ErrorCode::IllegalDegreesOfFreedom);
-    const double level = errorScale >= 0.0 ? errorScale : fitLevel(series, last, count);
+    const double allowance = errorScale >= 0.0 ? errorScale : fitAllowance(series, last, count);
     // ln(SSE / n) from the sum itself, or where its squares overflow or fall
     // below the normal range, from the errors scaled by 2^-exponent (the
     // scaled sum S stands for S 4^exponent).
@@ -74,12 +80,12 @@ double informationCriterion(Series& series, std::int32_t last, std::int32_t coun
             sse = scaled.powerSum(2);
             logShift = 2.0 * scaled.exponent * std::log(2.0);
             scaledSum = true;
-            if (fitIsExact(sse, count, std::ldexp(level, -scaled.exponent)))
+            if (fitIsWithinRounding(sse, count, std::ldexp(allowance, -scaled.exponent)))
                 return 0.0;
         }
     }
     const double n = static_cast<double>(count);
-    if (!scaledSum && fitIsExact(sse, count, level))
+    if (!scaledSum && fitIsWithinRounding(sse, count, allowance))
         return 0.0;
     // 6.283185307 stands for 2 pi, with exactly these digits. The criteria
     // keep the whole constant n (ln 2 pi + 1) and count only the k
@@ -99,7 +105,8 @@ double computeAIC(Series& series, std::int32_t last, std::int32_t count, std::in
 
 double SeriesComputeAIC::compute(Series& series)
 {
-    return computeAIC(series, last, count, numParameters, -1.0);
+    // Errors beyond a double (or not numbers) have no criterion to store.
+    return finiteResult(computeAIC(series, last, count, numParameters, -1.0), QD_SOURCE_PATH, __LINE__);
 }
 
 }  // namespace qd

@@ -49,7 +49,11 @@ double autocorrelation(Series& series, std::int32_t last, std::int32_t count, st
     // A ratio free of scale, on the deviations from the corrected mean.
     const ScaledDeviations scaled(a, first, count);
     const double scaledSsd = scaled.powerSum(2);
-    if (!(scaledSsd > 0.0))
+    // A value beyond a double (or not a number) leaves no spread to measure:
+    // refused, never read as none.
+    if (!std::isfinite(scaledSsd))
+        qdThrow(QD_SOURCE_PATH, __LINE__, ErrorCode::DividedByZero);
+    if (scaledSsd == 0.0)
         return 0.0;
     return scaled.laggedProductSum(lag) / scaledSsd;
 }

@@ -1,4 +1,5 @@
 #include "SeriesCompute/FitCriteria.h"
+#include "SeriesCompute/SharedRoutines.h"
 
 namespace qd {
 
@@ -14,7 +15,8 @@ double computeBIC(Series& series, std::int32_t last, std::int32_t count, std::in
 
 double SeriesComputeBIC::compute(Series& series)
 {
-    return computeBIC(series, last, count, numParameters, -1.0);
+    // Errors beyond a double (or not numbers) have no criterion to store.
+    return finiteResult(computeBIC(series, last, count, numParameters, -1.0), QD_SOURCE_PATH, __LINE__);
 }
 
 }  // namespace qd

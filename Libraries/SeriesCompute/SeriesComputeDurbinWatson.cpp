@@ -36,11 +36,10 @@ double durbinWatson(Series& series, std::int32_t last, std::int32_t count, std::
             const double change = (a[i] - f[i]) - (a[i - offset] - f[i - offset]);
             p += change * change;
         }
-        // Errors no larger than the rounding of a fit at the level of the
-        // values and fitted values are an exact fit, whose statistic is 0.
-        const double level = std::fmax(largestMagnitude(a, range.first(), range.last + 1),
-                                       largestMagnitude(f, range.first(), range.last + 1));
-        if (!squareSumNeedsCare(sse) && fitIsExact(sse, range.count, level))
+        // Errors no larger than the rounding of the values and fitted values
+        // themselves are an exact fit, whose statistic is 0.
+        const double allowance = roundingAllowance(a + range.first(), f + range.first(), range.count);
+        if (!squareSumNeedsCare(sse) && fitIsWithinRounding(sse, range.count, allowance))
             return 0.0;
         const double result = p / sse;
         if (std::isfinite(sse) && std::isfinite(result) && !squareSumNeedsCare(sse) &&
@@ -50,7 +49,7 @@ double durbinWatson(Series& series, std::int32_t last, std::int32_t count, std::
         // the scaled errors, a ratio free of their scale.
         const ScaledErrors scaled(a, f, range.first(), range.count);
         const double scaledSse = scaled.powerSum(2);
-        if (fitIsExact(scaledSse, range.count, unscaled(level, -scaled.exponent)))
+        if (fitIsWithinRounding(scaledSse, range.count, unscaled(allowance, -scaled.exponent)))
             return 0.0;
         double scaledP = 0.0;
         for (std::int64_t i = start; i <= range.last; ++i) {

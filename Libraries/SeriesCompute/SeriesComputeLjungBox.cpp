@@ -28,8 +28,8 @@ double ljungBox(Series& series, std::int32_t last, std::int32_t count, std::int3
     const std::int32_t first = last - count + 1;
     std::vector<double> values(static_cast<std::size_t>(count > 0 ? count : 0));
     std::vector<double> errors(values.size());
+    std::vector<double> fitted(values.size());
     bool anyForecast = false;
-    double level = std::isfinite(dataLevel) ? std::fabs(dataLevel) : 0.0;
     for (std::int32_t i = 0; i < count; ++i) {
         const Observation& o = series.observation(first + i);
         double forecast = 0.0;
@@ -37,15 +37,18 @@ double ljungBox(Series& series, std::int32_t last, std::int32_t count, std::int3
         anyForecast = anyForecast || forecastFound;
         values[static_cast<std::size_t>(i)] = o.value;
         errors[static_cast<std::size_t>(i)] = forecastFound ? o.value - forecast : 0.0;
-        level = std::fmax(level, std::fabs(o.value));
-        if (forecastFound)
-            level = std::fmax(level, std::fabs(forecast));
+        fitted[static_cast<std::size_t>(i)] = forecastFound ? forecast : o.value;
     }
     const std::vector<double>& chosen = anyForecast ? errors : values;
-    // Residuals no larger than the rounding of a fit to these data are an
-    // exact fit's: they carry no correlation to test. Judged against the
-    // data's level, not against the residuals' own size.
-    const bool exact = anyForecast && residualsAreExact(errors.data(), count, level);
+    // Residuals no larger than the rounding of the values and forecasts at
+    // their own magnitudes are an exact fit's: they carry no correlation to
+    // test. Values derived as differences of data at dataLevel carry the
+    // rounding of that level too (a unit in its last place). Residuals that
+    // are not finite are never exact: their autocorrelations refuse them.
+    const double carried = std::isfinite(dataLevel) ? 2.0 * halfUnitInLastPlace(dataLevel) : 0.0;
+    const bool exact =
+        anyForecast && residualsAreWithinRounding(errors.data(), count,
+                                                  roundingAllowance(values.data(), fitted.data(), count, carried));
     Series residuals(count > 0 ? count : 0);
     for (double e : chosen)
         residuals.addObservation(exact ? 0.0 : e, QD_SUPPLIED, FdCString());

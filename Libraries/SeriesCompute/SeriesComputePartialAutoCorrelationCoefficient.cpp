@@ -52,7 +52,7 @@ double partialAutocorrelation(Series& series, std::int32_t last, std::int32_t co
 
 double SeriesComputePartialAutoCorrelationCoefficient::compute(Series& series)
 {
-    return partialAutocorrelation(series, last, count, numLagValues);
+    return finiteResult(partialAutocorrelation(series, last, count, numLagValues), QD_SOURCE_PATH, __LINE__);
 }
 
 } // namespace qd

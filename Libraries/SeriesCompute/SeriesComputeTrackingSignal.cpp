@@ -38,11 +38,14 @@ double computeTrackingSignal(Series& series, std::int32_t last, std::int32_t cou
             return 0.0;
         }
     }
+    // An unvalidated weight far outside 0 .. 1 (or not a number) can carry
+    // the smoothed errors beyond a double: no signal to store, and never
+    // read as no error.
+    if (!std::isfinite(e) || !std::isfinite(a))
+        qdThrow(QD_SOURCE_PATH, __LINE__, ErrorCode::DividedByZero);
     // An exact fit (errors within the rounding of the fit) gives 0.
-    if (!(a > 0.0) || rangeFitsExactly(series, last, count))
+    if (a <= 0.0 || rangeFitsExactly(series, last, count))
         return 0.0;
-    // An unvalidated weight far outside 0 .. 1 can carry the smoothed
-    // errors beyond a double; such a signal is not stored.
     return finiteResult(e / a, QD_SOURCE_PATH, __LINE__);
 }
 

@@ -338,11 +338,7 @@ double meanRelativeError(const double* actual, const double* forecast, const std
 
 bool negligibleAgainst(double value, double level)
 {
-    // Both on the level's scale, so that the square neither overflows nor
-    // underflows.
-    const std::int32_t e = binaryExponent(level);
-    const double v = std::ldexp(value, -e);
-    return fitIsExact(v * v, 1, std::ldexp(level, -e));
+    return isRoundingAtLevel(value, level);
 }
 
 double meanOfTerms(const double* terms, std::int32_t n)

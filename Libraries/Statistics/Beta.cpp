@@ -303,6 +303,15 @@ double l_log_beta_ratio(double x, double a, double b) {
     return a * std::log(x) + b * std::log1p(-x) - stats_d_log_beta(a, b) + std::log(fraction / a);
 }
 
+double l_log_beta_upper_tail(double x, double a, double b) {
+    if (!(x > 0.0 && x < 1.0)) return std::log1p(-stats_d_beta_incomplete(x, a, b));
+    if (x < fractionSplit(a, b)) return std::log1p(-stats_d_beta_incomplete(x, a, b));
+    // I_{1-x}(b, a) = (1-x)^b x^a / (b B(a, b)) times the fraction on 1 - x.
+    const double fraction = betaFraction(1.0 - x, b, a);
+    if (!(fraction > 0.0)) return std::log1p(-stats_d_beta_incomplete(x, a, b));
+    return a * std::log(x) + b * std::log1p(-x) - stats_d_log_beta(a, b) + std::log(fraction / b);
+}
+
 double stats_d_beta_incomplete(double x, double a, double b) {
     RoutineScope scope("stats_d_beta_incomplete");
     const double result = betaIncompleteWork(x, a, b);

@@ -274,6 +274,44 @@ double betaQuantileNewton(double pp, double aa, double bb, double p, bool exchan
     return exchanged ? 1.0 - x : x;
 }
 
+// A small quantile x (below kSmallQuantile) of p > 1/2, from the start x0:
+// Newton steps in ln x on ln of the upper tail, 1 - I_x(a, b) = 1 - p, which is
+// exact for such p and keeps its digits however close p lies to 1 (on
+// ln I_x = ln p, near 0, the rounding of I_x near 1 is all that is left;
+// through the exchanged shapes, the rounding of 1 - x). The root stays
+// bracketed; the last step with warning 9047 when they do not settle.
+double upperTailSmallQuantile(double p, double a, double b, double x0) {
+    const double eps = stats_dmach(4);
+    const double lnQ = std::log(1.0 - p);
+    const double lnBeta = stats_d_log_beta(a, b);
+    double low = 0.0, high = 1.0;
+    double x = x0;
+    for (int step = 0; step < 100; ++step) {
+        const double lnTail = l_log_beta_upper_tail(x, a, b);
+        if (std::isnan(lnTail)) break;
+        if (lnTail > lnQ) low = x;
+        else if (lnTail < lnQ) high = x;
+        else return x;
+        // d ln x = (ln tail - ln Q) tail / (x density).
+        const double lnDensity = (a - 1.0) * std::log(x) + (b - 1.0) * std::log1p(-x) - lnBeta;
+        const double relative = (lnTail - lnQ) * std::exp(lnTail - lnDensity - std::log(x));
+        const double next = x * std::exp(l_dmax(-10.0, l_dmin(relative, 1.0)));
+        if (std::fabs(relative) <= 2.0 * eps) return next;
+        if (next > low && next < high && std::isfinite(relative)) {
+            x = next;
+        } else {
+            // Bisection on the logarithm between the ends (or a step of
+            // the bound towards the missing end).
+            x = low > 0.0 && high < 1.0 ? std::sqrt(low) * std::sqrt(high) : next;
+            if (low > 0.0 && high < 1.0 && high - low <= 4.0 * eps * low) return x;
+        }
+    }
+    l_set_real_arg(1, p);
+    l_set_real_arg(2, x);
+    l_error_post(STATS_WARNING, 9047);
+    return x;
+}
+
 double dbetinWork(double p, double a, double b) {
     const double eps = stats_dmach(4);
     if (!(a > 0.0)) {
@@ -328,9 +366,14 @@ double dbetinWork(double p, double a, double b) {
     if (!exchanged) return betaQuantileNewton(p, a, b, p, false);
     const double x = betaQuantileNewton(1.0 - p, b, a, p, true);
     // Through the upper tail a small quantile keeps only the rounding of
-    // 1 - x (a quantile below eps came out as eps or 0): it is solved on
-    // its own tail, in logarithms, where ln p near 0 is still exact.
-    if (x < kSmallQuantile) return betaQuantileNewton(p, a, b, p, false);
+    // 1 - x (a quantile below eps came out as eps or 0): it is refined on
+    // its own upper tail, whose target 1 - p is exact, from the solution of
+    // ln I_x = ln p (good but for p very near 1).
+    if (x < kSmallQuantile) {
+        const double start = betaQuantileNewton(p, a, b, p, false);
+        if (!(start > 0.0)) return start;
+        return upperTailSmallQuantile(p, a, b, start);
+    }
     return x;
 }
 

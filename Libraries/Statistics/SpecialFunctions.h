@@ -24,6 +24,10 @@ double stats_d_beta_incomplete(double x, double a, double b);
 // ln I_x(a, b), also below the ratio's floor of about 1e-292 (where the
 // ratio itself is 0) as long as x lies below the mean.
 double l_log_beta_ratio(double x, double a, double b);
+// ln (1 - I_x(a, b)), the upper tail, formed without 1 - I_x where the tail
+// is small: above (a + 1) / (a + b + 2) from its continued fraction on
+// 1 - x, whose prefactor takes x itself (so a small x keeps its digits).
+double l_log_beta_upper_tail(double x, double a, double b);
 // Both shapes beyond this: the beta distribution is taken as normal but for
 // its skewness (good to about 1 / min(a, b)).
 inline constexpr double kBetaNormalShape = 1.0e8;

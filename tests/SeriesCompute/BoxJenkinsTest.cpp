@@ -1226,15 +1226,18 @@ TEST(LjungBox, ResidualsOnlyWhereAForecastExistsAndExactFitsAreZero)
     late.setDirty(true, true);
     EXPECT_NEAR(ljungBox(late, QD_LAST, QD_ALL, 6), kLjungBoxLate6, 1e-10);
 
-    // Forecasts that are the values up to a few units of rounding (a
-    // straight line 5 + 2 i fitted, say), and ones that miss by a
-    // correlated 1e-9 of the level.
+    // Forecasts that are the values up to a unit of rounding (a straight
+    // line 5 + 2 i fitted, say), and ones that miss by a correlated 1e-9 of
+    // the level, or by a correlated 8 units in the last place of it (data:
+    // the allowance was 16 eps times the level, 16 to 32 such units).
     struct Case {
         double scale, shift, miss;
         bool exact;
     };
-    const Case cases[] = {{1.0, 0.0, 0.0, true},    {1e-3, 0.0, 0.0, true}, {1e300, 0.0, 0.0, true},
-                          {1.0, 1e6, 0.0, true},    {1.0, 0.0, 1e-9, false}, {1e-3, 0.0, 1e-9, false}};
+    const double eps = std::numeric_limits<double>::epsilon();
+    const Case cases[] = {{1.0, 0.0, 0.0, true},     {1e-3, 0.0, 0.0, true},      {1e300, 0.0, 0.0, true},
+                          {1.0, 1e6, 0.0, true},     {1.0, 0.0, 1e-9, false},     {1e-3, 0.0, 1e-9, false},
+                          {1.0, 1e6, 8 * eps, false}, {1e300, 0.0, 8 * eps, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.scale << " " << c.shift << " " << c.miss);
         std::vector<double> values;
@@ -1245,7 +1248,7 @@ TEST(LjungBox, ResidualsOnlyWhereAForecastExistsAndExactFitsAreZero)
         const double level = values.back();
         for (std::int32_t i = 0; i < 40; ++i) {
             const double v = values[static_cast<std::size_t>(i)];
-            const double rounding = v * ((i % 5) - 2) * std::numeric_limits<double>::epsilon();
+            const double rounding = v * ((i % 3) - 1) * eps / 2.0;
             const double miss = c.miss * level * std::sin(0.3 * i);
             s.observation(i).storedResults.store(QD_FORECAST, v + rounding + miss);
         }

@@ -2,6 +2,7 @@
 // values: make_boxjenkins_reference.py and the worked examples below.
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -272,3 +273,78 @@ TEST(SumSquaredRegression, AboutTheMeanAndCached)
 }
 
 }  // namespace
+
+namespace {
+
+// The code a computation failed with (0 when it stored a value).
+std::int32_t failureCode(const std::function<double()>& compute)
+{
+    try {
+        const double value = compute();
+        EXPECT_TRUE(std::isfinite(value)) << value;
+    } catch (const MVRBaseException& e) {
+        return e.code;
+    }
+    return 0;
+}
+
+}  // namespace
+
+// A value or a forecast that is not finite leaves no spread or error to
+// measure: refused with 3004, never read as "no spread" or "exact"
+// (autocorrelation, partial autocorrelation and Ljung-Box stored 0 with a
+// NaN value, Ljung-Box 0 with an infinite forecast, R square, AIC and BIC
+// NaN or Inf).
+TEST(FitCriteria, NonFiniteValuesAndForecastsAreRefused)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* name;
+        double value;     // the value of observation 4
+        double forecast;  // its forecast
+    };
+    const Case cases[] = {{"NaN value", nan, 5.0}, {"infinite value", inf, 5.0},
+                          {"NaN forecast", 5.0, nan}, {"infinite forecast", 5.0, -inf}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Series s;
+        for (std::int32_t i = 0; i < 12; ++i) {
+            s.addObservation(i == 4 ? c.value : 3.0 + (i * 7) % 5, QD_SUPPLIED, FdCString());
+            s.observation(i).storedResults.store(QD_FORECAST, i == 4 ? c.forecast : 3.5);
+        }
+        s.setDirty(true, true);
+        const bool badValue = !std::isfinite(c.value);
+        if (badValue) {
+            EXPECT_EQ(failureCode([&] { return SeriesComputeAutoCorrelation(QD_LAST, QD_ALL, 1).compute(s); }), 3004);
+            EXPECT_EQ(failureCode([&] {
+                          return SeriesComputePartialAutoCorrelationCoefficient(QD_LAST, QD_ALL, 2).compute(s);
+                      }),
+                      3004);
+        }
+        EXPECT_EQ(failureCode([&] { return SeriesComputeLjungBox(QD_LAST, QD_ALL, 3).compute(s); }), 3004);
+        EXPECT_EQ(failureCode([&] { return SeriesComputeRSquare(QD_LAST, QD_ALL).compute(s); }), 3004);
+        EXPECT_EQ(failureCode([&] { return SeriesComputeAIC(QD_LAST, QD_ALL, 2).compute(s); }), 3004);
+        EXPECT_EQ(failureCode([&] { return SeriesComputeBIC(QD_LAST, QD_ALL, 2).compute(s); }), 3004);
+        EXPECT_EQ(failureCode([&] { return SeriesComputeDurbinWatson(QD_LAST, QD_ALL, 1).compute(s); }), 3004);
+    }
+}
+
+// A smoothing weight that carries the smoothed errors beyond a double (or
+// is not a number) has no signal: 3004 (it stored 0 with success).
+TEST(FitCriteria, TrackingSignalWeightsBeyondADouble)
+{
+    Series s;
+    for (std::int32_t i = 0; i < 12; ++i) {
+        s.addObservation(10.0 + i, QD_SUPPLIED, FdCString());
+        s.observation(i).storedResults.store(QD_FORECAST, 10.0 + i + ((i * 5) % 3 - 1));
+    }
+    s.setDirty(true, true);
+    const double inf = std::numeric_limits<double>::infinity();
+    for (double w : {1e308, -1e308, inf, -inf, std::numeric_limits<double>::quiet_NaN()}) {
+        SCOPED_TRACE(w);
+        EXPECT_EQ(failureCode([&] { return SeriesComputeTrackingSignal(QD_LAST, QD_ALL, 1, w).compute(s); }), 3004);
+    }
+    // An ordinary weight keeps its signal.
+    EXPECT_EQ(failureCode([&] { return SeriesComputeTrackingSignal(QD_LAST, QD_ALL, 1, 0.125).compute(s); }), 0);
+}

@@ -21,9 +21,24 @@ import mpmath
 mpmath.mp.dps = 60
 HERE = os.path.dirname(os.path.abspath(__file__))
 LARGEST = Fr(2) ** 1023 * (2 - Fr(1, 2 ** 52))
-# The rounding an exact fit may leave, relative to the data's largest
-# magnitude: 16 units of 2^-52.
+# The rounding of sums at the data's largest magnitude: 16 units of 2^-52
+# of it (a value no larger is zero against its data).
 EXACT_FIT = Fr(16, 2 ** 52)
+# An exact fit's errors: root mean square at most twice that of half a unit
+# in the last place of each value plus half a unit in the last place of its
+# fitted value.
+EXACT_FIT_ROUNDINGS = 2
+
+
+def half_ulp(x):
+    """Half the spacing of the doubles at the double x (0 for 0)."""
+    x = abs(Fr(x))
+    if x == 0:
+        return Fr(0)
+    e = x.numerator.bit_length() - x.denominator.bit_length()
+    if Fr(2) ** e > x:
+        e -= 1
+    return Fr(2) ** (max(e - 52, -1074) - 1)
 
 
 def exact(xs):
@@ -126,10 +141,10 @@ def statistics(values, fits):
                  if not negligible(values[i], largest)), Fr(0))
         out["theil"] = sqrt(N / D)
     # Durbin-Watson at offset 1: 0 for an exact fit, errors whose root mean
-    # square is no larger than that rounding at the largest magnitude of the
-    # values and fitted values.
-    level = max(largest, max(abs(x) for x in f))
-    if sse <= (EXACT_FIT * level) ** 2 * n:
+    # square is no larger than the rounding of the values and fitted values
+    # at their own magnitudes.
+    allowance = sum(((half_ulp(a) + half_ulp(b)) ** 2 for a, b in zip(values, f)), Fr(0))
+    if sse <= EXACT_FIT_ROUNDINGS ** 2 * allowance:
         out["durbinWatson"] = Fr(0)
     else:
         P = sum(((e[i] - e[i - 1]) ** 2 for i in range(1, n)), Fr(0))

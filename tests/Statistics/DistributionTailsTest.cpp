@@ -13,6 +13,7 @@
 namespace {
 
 #include "tail_reference.inc"
+#include "upper_tail_quantile_reference.inc"
 
 double relativeError(double value, double reference) {
     if (reference == 0.0) return std::fabs(value);
@@ -62,6 +63,21 @@ TEST(DistributionTails, BetaInverseFarInTheTailAndWithUnequalShapes) {
     CapturedErrorStream stream;
     for (const auto& r : kBetaInverseTail) {
         EXPECT_LE(relativeError(stats_dbetin(r[0], r[1], r[2]), r[3]), 1e-12) << r[0] << " " << r[1] << " " << r[2];
+        EXPECT_EQ(0, l_error_type_at(1)) << r[0] << " " << r[1] << " " << r[2];
+    }
+    EXPECT_EQ("", stream.text());
+}
+
+// p near 1 with a large second shape: a small quantile in the upper tail.
+// Solved again on the lower tail, ln I_x = ln p near 0 kept only the rounding
+// of I_x near 1 (dbetin(0.9999999999, 5, 1e5) was 3.40245e-4 where the
+// quantile is 3.40773e-4, with no warning). The continued fraction of the
+// tail, on 1 - x, keeps about 1 / ((a + b) eps) of its digits.
+TEST(DistributionTails, BetaInverseSmallQuantileInTheUpperTail) {
+    CapturedErrorStream stream;
+    for (const auto& r : kBetaUpperTailQuantile) {
+        const double tolerance = 2e-14 * std::fmax(1.0, (r[1] + r[2]) / 1000.0);
+        EXPECT_LE(relativeError(stats_dbetin(r[0], r[1], r[2]), r[3]), tolerance) << r[0] << " " << r[1] << " " << r[2];
         EXPECT_EQ(0, l_error_type_at(1)) << r[0] << " " << r[1] << " " << r[2];
     }
     EXPECT_EQ("", stream.text());
