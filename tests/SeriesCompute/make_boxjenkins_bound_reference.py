@@ -19,23 +19,24 @@ are checked. At phi = 1 the mean drops out of the recursion, and the sum
 there (the best Phi on a 0.001 grid) is written beside it: the point where
 a coordinate search can stop, higher than the least sum.
 """
-import csv
 import os
+import sys
 
 import mpmath as mp
 
 from make_boxjenkins_reference import Model, fmt, vec
 
-mp.mp.dps = 40
 HERE = os.path.dirname(os.path.abspath(__file__))
-DATA = os.environ.get("QD_M3_DIR", "/work/shared/data/m3")
+sys.path.insert(0, os.path.join(HERE, ".."))
+import reference_data  # noqa: E402
+
+mp.mp.dps = 40
 
 
 def training(series_id):
-    with open(os.path.join(DATA, "m3_monthly.csv")) as f:
-        rows = [r for r in csv.DictReader(f) if r["series_id"] == series_id and r["split"] == "train"]
-    rows.sort(key=lambda r: int(r["t"]))
-    return [float(r["value"]) for r in rows]
+    """The in-sample values of a monthly M3 series, from the repository's
+    archive."""
+    return [float(v) for v in reference_data.m3_train_text("m3_monthly.csv", series_id)]
 
 
 def with_mean(mu, phi, Phi):
