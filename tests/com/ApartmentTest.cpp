@@ -28,10 +28,10 @@ void runInApartment(DWORD model, const std::function<void()>& body)
         DWORD model;
         const std::function<void()>* body;
         HRESULT initialized;
-    } work = {model, &body, E_FAIL};
-    HANDLE thread = CreateThread(
-        nullptr, 0,
-        [](void* p) -> DWORD {
+        // A thread's start routine is stdcall on 32-bit Windows, which a
+        // lambda cannot be converted to; a static member can be declared so.
+        static DWORD WINAPI run(void* p)
+        {
             Work& w = *static_cast<Work*>(p);
             w.initialized = CoInitializeEx(nullptr, w.model);
             if (SUCCEEDED(w.initialized)) {
@@ -39,8 +39,9 @@ void runInApartment(DWORD model, const std::function<void()>& body)
                 CoUninitialize();
             }
             return 0;
-        },
-        &work, 0, nullptr);
+        }
+    } work = {model, &body, E_FAIL};
+    HANDLE thread = CreateThread(nullptr, 0, &Work::run, &work, 0, nullptr);
     ASSERT_NE(nullptr, thread);
     DWORD index = 0;
     const HRESULT waited = CoWaitForMultipleHandles(0, 300000, 1, &thread, &index);
