@@ -116,10 +116,12 @@ TEST_F(ErrorReportTest, AllocationFailuresAreCode3AgainAfterTheReserveIsGone)
     createProbeObject(probe, CLSID_SeriesX, IID_ISeriesX, series);
     for (int attempt = 0; attempt < 2; ++attempt) {
         SCOPED_TRACE(attempt);
-        // Room for 60 million observations (1.9 GB in one block on i686,
-        // 2.9 GB on x86-64) is more than the test build may allocate at
-        // once: the module's allocation failure handler raises code 3.
-        EXPECT_EQ(QD_E_REPORTED, series->Reshape(60000000));
+        // Room for a million observations (tens of megabytes in one block)
+        // is more than the test build may allocate at once: the module's
+        // allocation failure handler raises code 3. (Far larger counts fail
+        // earlier on i686, where a vector cannot describe them, and are
+        // reported by the member itself.)
+        EXPECT_EQ(QD_E_REPORTED, series->Reshape(1000000));
         ErrorReport report = lastError();
         EXPECT_EQ(3, reportedCode(report));
         EXPECT_EQ(L"ActiveX\\QDInterface\\QDInterface", reportedFile(report));
@@ -157,7 +159,7 @@ TEST_F(ErrorReportTest, AFailingCAllocationRunsTheSameHandlerAsOperatorNew)
     // that fails answers null, so the runtime's own fallbacks work.
     EXPECT_EQ(1, probe.tryMalloc(kTestLimit + 1));
     // The next failed member takes the reserve again.
-    EXPECT_REPORTED(3, series->Reshape(60000000));
+    EXPECT_REPORTED(3, series->Reshape(1000000));
     EXPECT_EQ(1, probe.counters().reserveHeld);
 }
 
