@@ -114,8 +114,9 @@ function padRight(text, width) {
 function trim(text) { return String(text).replace(/^\s+|\s+$/g, ""); }
 
 // A number with `digits` decimals, correctly rounded (to nearest, ties to
-// even, from the double's exact binary value); very large or very small
-// magnitudes in exponent form, so that no column grows to hundreds of
+// even, from the double's exact binary value); magnitudes of 1e14 and more
+// (whose digits a double no longer carries to the decimals shown) and very
+// small ones in exponent form, so that no column grows to hundreds of
 // digits. A value that is not finite prints as "n/a".
 function num(x, digits, level) {
     if (typeof x != "number") return String(x);
@@ -125,7 +126,7 @@ function num(x, digits, level) {
     // form only where the level itself prints so (data in a tiny unit).
     if (level !== undefined && negligible(x, level)) x = 0;
     var a = Math.abs(x);
-    if (a >= 1e9 || (belowLastDigit(a, digits) && (level === undefined || belowLastDigit(Math.abs(level), digits))))
+    if (a >= 1e14 || (belowLastDigit(a, digits) && (level === undefined || belowLastDigit(Math.abs(level), digits))))
         return exponentForm(x, Math.max(digits, 3));
     return fixedForm(x, digits);
 }
@@ -509,7 +510,7 @@ function parseValue(text, separator) {
 // header: bool, separator}.
 function readTable(fso, path) {
     var text = readText(fso, path);
-    var lines = text.split(/\r\n|\r|\n/);
+    var lines = splitLines(text);
     var rows = [], separator = null, i, directive;
     for (i = 0; i < lines.length; i++) {
         var line = lines[i];
@@ -552,6 +553,11 @@ function readTable(fso, path) {
                "series names) or with the first line of data.");
     wideTable(path, rows, first, separator);
     if (!header && width > 1) header = labelHeader(path, rows, separator);
+    if (header && width > 1) firstDataLabel(path, rows, first);
+    if (header && width > 2) periodInTwoColumns(path, rows, first, separator);
+    if (!header && separator == "," && width == 3) groupsOnSomeLines(path, rows);
+    var headerNote = null;
+    if (!header && width == 1 && (headerNote = numberHeader(rows, separator)) != null) header = true;
     var valueColumns = width == 1 ? [0] : [];
     for (i = 1; i < width; i++) valueColumns.push(i);
     var names = [];
@@ -577,6 +583,10 @@ function readTable(fso, path) {
     for (r = header ? 1 : 0; r < rows.length; r++) {
         var fields = rows[r].fields, number = rows[r].number;
         while (fields.length > width && fields[fields.length - 1] == "") fields.pop();
+        if (header && r > 0 && width > 1 && sameFields(fields, first))
+            refuse(1, displayPath(path) + ", line " + number + ": the line repeats the header line (line " +
+                   rows[0].number + ", \"" + shown(fields.join(separator)) + "\"): a second header pasted among " +
+                   "the data.\n  Remove line " + number + "; the file has one header line, its first.");
         if (fields.length < width)
             fieldRefusal(path, number, fields.length + 1, fieldName(fields.length),
                          "the field is missing: the line has " + fields.length + " field" +
@@ -644,7 +654,128 @@ function readTable(fso, path) {
                " per series" + (header ? " after its header line" : "") + "; at least " + MIN_VALUES +
                " are needed for a forecast.");
     return {names: names, labels: labels, lines: lines, columns: columns, header: header, separator: separator,
-            labelName: header && width > 1 ? first[0] : "", labelled: width > 1};
+            labelName: header && width > 1 ? first[0] : "", labelled: width > 1, headerNote: headerNote};
+}
+
+// Whether a line holds the fields of the header (case and spaces aside).
+function sameFields(fields, first) {
+    if (fieldCount(fields) != fieldCount(first)) return false;
+    for (var k = 0; k < fieldCount(first); k++)
+        if (trim(fields[k]).toLowerCase() != trim(first[k]).toLowerCase()) return false;
+    return true;
+}
+
+// Under a header, a first line of data whose label is not a date while every
+// later label is a date of one form (a grand total or a row number that a
+// spreadsheet puts first, or a date of another form) is refused, as a last
+// "Total" is; a last line such as "Total" does not undo the rule.
+function firstDataLabel(path, rows, first) {
+    if (rows.length < 4) return;
+    var forms = dateFormsOf(rows, 2), label = rows[1].fields[0], k;
+    if (forms.length == 0 && rows.length > 4) forms = dateFormsOf(rows.slice(0, rows.length - 1), 2);
+    if (forms.length == 0) return;
+    for (k = 0; k < forms.length; k++) if (readsLabel(forms[k], label)) return;
+    var other = anyDateForm(label), next = trim(rows[2].fields[0]), like = "";
+    if (other !== null && (forms[0].kind == "month" || forms[0].kind == "year")) {
+        var p = other.read(other.re.exec(trim(label).replace(TIME_SUFFIX, "")));
+        var x = forms[0].re.exec(next.replace(TIME_SUFFIX, ""));
+        if (p.y !== undefined && (forms[0].kind == "year" || p.m !== undefined))
+            like = " (" + forms[0].write(p, x) + ")";
+    }
+    refuse(1, displayPath(path) + ", line " + rows[1].number + ", field 1 (label" +
+           (trim(first[0]) != "" ? " \"" + shown(first[0]) + "\"" : "") + "): \"" + shown(label) + "\" is " +
+           (other !== null ? "a date of another form than" : "not a date like") + " the labels after it (\"" +
+           shown(next) + "\", line " + rows[2].number + ", and every later one).\n  " +
+           (other !== null ? "Write the label like the others" + like + "."
+                           : "A total, a row number or a note does not belong among the data: remove the line, " +
+                             "or write its label like the others."));
+}
+
+// Under a header, a period written in two columns (a year, then a quarter
+// or a month: "2019,Q1,...") is refused: the job reads one label column.
+function periodInTwoColumns(path, rows, first, separator) {
+    var year = trim(rows[1].fields[0]), period = trim(rows[1].fields[1] || ""), name = trim(first[1]);
+    if (!/^\d{4}$/.test(year)) return;
+    var quarter = /^[Qq]([1-4])$/.exec(period), month = monthOfName(period.replace(/\.$/, ""));
+    if (!quarter && !month && /^\d{1,2}$/.test(period)) {
+        if (/^(quarter|qtr|q)$/i.test(name) && +period >= 1 && +period <= 4) quarter = [period, period];
+        else if (/^(month|mon|m)$/i.test(name) && +period >= 1 && +period <= 12) month = +period;
+    }
+    if (!quarter && !month) return;
+    var label = quarter ? year + "-Q" + quarter[1] : year + "-" + pad(month, 2);
+    refuse(1, displayPath(path) + ", line " + rows[1].number + ", fields 1 and 2" +
+           (trim(first[0]) != "" && name != "" ? " (\"" + shown(first[0]) + "\" and \"" + shown(name) + "\")" : "") +
+           ": the period is written in two columns (\"" + shown(year) + "\" and \"" + shown(period) + "\"); the job reads " +
+           "one label column, then the values.\n  Write the year and the " + (quarter ? "quarter" : "month") +
+           " as one label, such as " + label + " (\"" + label + separator + rows[1].fields.slice(2).join(separator) +
+           "\"), and remove the second column from every line and from the header.");
+}
+
+// Without a header, a file whose first lines have a third field where a
+// thousands separator or a decimal comma splits a value ("2019-01,1,300")
+// and whose other lines have two ("2020-05,980") reads two ways; neither
+// "a field is missing" nor "one too many" would say what to fix.
+function groupsOnSomeLines(path, rows) {
+    var wide = [], narrow = [], groups = true, decimals = true, r, f;
+    for (r = 0; r < rows.length; r++) {
+        var count = fieldCount(rows[r].fields);
+        if (count == 3) wide.push(r);
+        else if (count == 2) narrow.push(r);
+        else return;
+    }
+    if (wide.length == 0 || narrow.length == 0) return;
+    for (r = 0; r < wide.length; r++) {
+        f = rows[wide[r]].fields;
+        groups = groups && /^[+-]?\d{1,3}$/.test(trim(f[1])) && /^\d{3}$/.test(trim(f[2]));
+        decimals = decimals && /^[+-]?\d+$/.test(trim(f[1])) && /^\d{1,2}$/.test(trim(f[2]));
+    }
+    for (r = 0; r < narrow.length; r++) if (parseValue(rows[narrow[r]].fields[1], ",") === null) return;
+    if (!groups && !decimals) return;
+    f = rows[wide[0]].fields;
+    var a = trim(f[1]), b = trim(f[2]), one = groups ? a + b : a + "." + b, n = rows[narrow[0]];
+    var contiguous = wide[wide.length - 1] - wide[0] == wide.length - 1;
+    var which = contiguous && wide.length > 1 ? "Lines " + rows[wide[0]].number + " to " + rows[wide[wide.length - 1]].number +
+                                                " have 3 fields"
+              : wide.length == 1 ? "Line " + rows[wide[0]].number + " has 3 fields"
+              : wide.length + " lines have 3 fields (line " + rows[wide[0]].number + " the first)";
+    refuse(1, displayPath(path) + ", line " + rows[wide[0]].number + ": \"" + a + "," + b + "\" reads two ways: one value, " +
+           one + " with \",\" as " + (groups ? "a thousands separator" : "the decimal comma") + ", or two values (" + a +
+           " and " + b + ") separated by commas. " + which + " and line " + n.number + " (\"" +
+           shown(trim(n.fields[0]) + "," + trim(n.fields[1])) + "\") has 2; the file has no header line to say which.\n  " +
+           (groups ? "If it is one value, write it without the thousands separator (" + one + ") on every line"
+                   : "If it is one value, write the decimal point (" + one + ") on every line, or separate the fields " +
+                     "by semicolons (" + shown(trim(f[0])) + ";" + a + "," + b + ")") +
+           "; if they are two series, give every line both values and the file a header line naming each column " +
+           "(month,series 1,series 2).");
+}
+
+// A single column whose first line is a whole number above values that all
+// carry decimals (a year above the values, say) reads that line as the
+// header, and says so: the note for the report, or null.
+function numberHeader(rows, separator) {
+    if (rows.length < 4 || !/^[+-]?\d+$/.test(trim(rows[0].fields[0]))) return null;
+    var mark = separator == ";" ? /^[+-]?\d*[.,]\d+([eE][+-]?\d+)?$/ : /^[+-]?\d*\.\d+([eE][+-]?\d+)?$/;
+    for (var r = 1; r < rows.length; r++) if (!mark.test(trim(rows[r].fields[0]))) return null;
+    var t = trim(rows[0].fields[0]);
+    return "Line " + rows[0].number + " (\"" + shown(t) + "\") is read as the header, the column's name: a whole " +
+        "number above values that all carry decimals. If it is a value, write it as the others are written (" + t +
+        (separator == ";" ? ",0" : ".0") + ").";
+}
+
+// The lines of a text, split at CRLF, CR or LF, blank ones kept: line i + 1
+// of the file is element i. (JScript's split with a regular expression
+// drops the empty strings, which would shift every later line number.)
+function splitLines(text) {
+    var lines = [], at = 0, n = text.length;
+    for (var i = 0; i < n; i++) {
+        var c = text.charAt(i);
+        if (c != "\r" && c != "\n") continue;
+        lines.push(text.substring(at, i));
+        if (c == "\r" && text.charAt(i + 1) == "\n") i++;
+        at = i + 1;
+    }
+    lines.push(text.substring(at));
+    return lines;
 }
 
 // The line after line i that is not blank, or null.
@@ -889,6 +1020,11 @@ var LABEL_FORMS = [
     {kind: "month", re: /^(\d{4})([ -]?)([A-Za-z]{3,9})$/,
      read: function (x) { return {y: +x[1], m: monthOfName(x[3])}; },
      write: function (p, x) { return p.y + x[2] + monthNameLike(p.m, x[3]); }},
+    // Six digits, a year and a month (201901); "loose": labels that break
+    // this form are numbers, not a calendar to refuse.
+    {kind: "month", re: /^([12]\d{3})(0[1-9]|1[0-2])$/, loose: true,
+     read: function (x) { return {y: +x[1], m: +x[2]}; },
+     write: function (p, x) { return p.y + pad(p.m, 2); }},
     {kind: "year", re: /^(\d{4})$/,
      read: function (x) { return {y: +x[1]}; },
      write: function (p, x) { return String(p.y); }}
@@ -915,7 +1051,7 @@ function readLabels(form, labels) {
         x = form.re.exec(trim(labels[i]).replace(TIME_SUFFIX, ""));
         var p = x ? form.read(x) : null;
         if (p === null || !validParts(p))
-            return {refusal: {index: i, problem: i == 0 ? "not a date" : "\"" + shown(labels[i]) + "\" is not a date like the label " +
+            return {refusal: {index: i, problem: i == 0 || form.loose ? "not a date" : "\"" + shown(labels[i]) + "\" is not a date like the label " +
                               "before it (\"" + shown(labels[i - 1]) + "\", line @" + (i - 1) + ")" +
                               (form.reading ? ", read as " + form.reading : "") + ".",
                               remedy: x ? "Write a date that exists, in the form of the other labels."
@@ -1120,6 +1256,14 @@ function unreadDates(labels) {
     if (all(/^\d{5}(\.0+)?$/) && +a >= 10000 && +z <= 99999)
         return "a spreadsheet's day numbers (\"" + shown(a) + "\" is " + serialDate(+a) + ")";
     if (dateLike(a) && dateLike(z)) return "dates of a form the job does not read (\"" + shown(a) + "\")";
+    // Month names of another language with a year (ene-2019, janv. 2020,
+    // Januar 2020, ene-20): between 2 and 12 names, each with years.
+    var names = {}, distinct = 0, named = /^([A-Za-z\u00C0-\u024F]{3,10})\.?[ -]?(\d\d|\d{4})$/, m;
+    for (var i = 0; i < n; i++) {
+        if ((m = named.exec(trim(labels[i]))) === null) { distinct = 0; break; }
+        if (!names[m[1].toLowerCase()]) { names[m[1].toLowerCase()] = true; distinct++; }
+    }
+    if (distinct >= 2 && distinct <= 12) return "dates of a form the job does not read (\"" + shown(a) + "\")";
     return null;
 }
 
@@ -1304,8 +1448,10 @@ function reportSeries(out, series, data, periods, season, how) {
          : ", MAPE " + num(100 * series.Statistic(QD_MEAN_ABSOLUTE_PERCENTAGE_ERROR), 2, 100) + "%" +
            (zeros > 0 ? " (over the " + (n - zeros) + " values that are not zero)" : "")) +
         ", RMSE " + num(rmse, 3, level) +
-        ", R-squared " + num(rSquare, 4, 1) + (exact ? " (an exact fit)"
-            : rSquare == 0 && spread ? " (the engine floors it at 0: the fit is worse than the mean of the data)" : ""));
+        (!spread ? ", R-squared not defined (the data are constant: there is no variation about their mean " +
+                   "for a fit to explain" + (exact ? "; the fit is exact)" : ")")
+         : ", R-squared " + num(rSquare, 4, 1)) + (!spread ? "" : exact ? " (an exact fit)"
+            : rSquare == 0 ? " (the engine floors it at 0: the fit is worse than the mean of the data)" : ""));
     var criteria = checks(series, n, exact, fitCriteria);
     for (i = 0; i < criteria.length; i++) out("  " + criteria[i]);
 
@@ -1519,6 +1665,9 @@ function holdOutCheck(out, data, season, loadSeries) {
 
     out("Hold-out check: " + shown(labels[base], 200) + " to " + shown(labels[n - 1], 200) + " (" + held +
         " periods) held back, forecast from the " + base + " observations before them.");
+    if (held > base)
+        out("  Caution: " + held + " periods forecast from " + base + " values: the methods have seen fewer periods " +
+            "than they forecast, and the errors far from the origin rest on very little.");
     var table = [], applicable = [];
     for (var k = 0; k < methods.length; k++) {
         var method = methods[k], s = loadSeries(base), row = {name: method.name};
@@ -1532,6 +1681,9 @@ function holdOutCheck(out, data, season, loadSeries) {
         var forecasts = [], smape = 0, mape = 0;
         for (var j = 0; j < held; j++) {
             var x = values[base + j], f = s.Value(base + j);
+            // A forecast within the data's rounding of zero is zero, as the
+            // table prints it (a -2.2e-16 would count as -200 in the sMAPE).
+            if (negligible(f, level)) f = 0;
             forecasts.push(f);
             smape += smapeTerm(x, f);
             mape += x == 0 ? NaN : mapeTerm(x, f);
@@ -1642,6 +1794,7 @@ function runJob(argv, out) {
 
     out("Series \"" + shown(data.names[0], 200) + "\"" + (data.names.length > 1 ? " and " + (data.names.length - 1) + " more" : "") +
         ": " + n + " observations, " + shown(data.labels[0], 200) + " to " + shown(data.labels[n - 1], 200));
+    if (data.headerNote) out("  " + data.headerNote);
     if (data.unreadDates && seasonGiven == 0)
         out("  The labels look like " + data.unreadDates + ": no season is taken from them, and the forecasts are " +
             "labelled +1, +2, ... Give the season as the SEASON argument (the third: 12 for monthly data, 4 " +
