@@ -39,7 +39,8 @@
 // has one, or to the file named by QD_MAIN_JOB_ERRORS.
 //
 // Exit status: 0 done, 1 the data refused (or the engine refused every
-// method), 2 wrong arguments.
+// method), 2 wrong arguments, 3 the job failed (an object that could not be
+// created, the script host): not a fault of the file.
 
 var QD_MEASUREMENT = 16;
 var QD_CONFIDENCE_INTERVAL = 23;
@@ -301,7 +302,12 @@ function readText(fso, path) {
         raw = stream.AtEndOfStream ? "" : stream.ReadAll();
         stream.Close();
     } catch (err) {
-        refuse(1, displayPath(path) + ": the file cannot be read (" + engineReason(err) + ").");
+        // Permission denied (70) is the file's; anything else is the host's.
+        if ((err.number & 0xFFFF) == 70)
+            refuse(1, displayPath(path) + ": the file cannot be read (" + engineReason(err) + ").\n  Give the user " +
+                   "running the job permission to read it.");
+        refuse(3, displayPath(path) + ": the script host could not open the file (" + engineReason(err) + "); this " +
+               "is not a fault of the file. Run the job again.");
     }
     if (!ansiIsCodePage1252()) {
         // Bytes cannot be told from characters here: UTF-16 through the
@@ -1748,8 +1754,15 @@ function forecastMain(argv, out, err) {
             for (var i = 0; i < lines.length; i++) err(lines[i]);
             return e.status;
         }
-        err("error: " + engineReason(e));
-        return 1;
+        // The engine's own errors carry its catalogue's text and number: the
+        // data's. Anything else (an object that cannot be created, a host
+        // error) is a failure of the job, not of the file.
+        if (/Error: \d+/.test(String(e.description || ""))) {
+            err("error: " + engineReason(e));
+            return 1;
+        }
+        err("error: the job failed: " + engineReason(e) + "; this is not a fault of the data file. Run the job again.");
+        return 3;
     }
 }
 
