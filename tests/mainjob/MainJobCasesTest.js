@@ -1,7 +1,7 @@
-// The main job's client (examples/forecast.js) on the table of case files in
-// tests/mainjob/cases (made by make_cases.py), all in this one process: the
-// client's source is loaded as a library and its forecastMain run once per
-// case. Two cases also run as a process of their own, for the exit status.
+// The main job's client (examples/forecast.js and the parts it loads) on
+// the table of case files in tests/mainjob/cases (made by make_cases.py), all
+// in this one process: the client's source is loaded as a library and its
+// forecastMain run once per case. Two cases also run as a process of their own, for the exit status.
 //
 //   cscript //nologo MainJobCasesTest.js <forecast.js> <cases folder>
 //
@@ -10,6 +10,9 @@
 var fso = new ActiveXObject("Scripting.FileSystemObject");
 var clientPath = WScript.Arguments(0), folder = WScript.Arguments(1);
 var FORECAST_JS_AS_LIBRARY = true;
+// The client loads its parts (the reader, the calendar, the printing) from
+// its own folder.
+var FORECAST_JS_FOLDER = fso.GetParentFolderName(clientPath);
 eval(fso.OpenTextFile(clientPath, 1).ReadAll());
 
 var failures = 0;
