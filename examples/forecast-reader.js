@@ -18,7 +18,7 @@ function readText(fso, path) {
     if (!fso.FileExists(path)) refuse(2, "FILE \"" + displayPath(path) + "\" does not exist.\n" + USAGE);
     if (fso.GetFile(path).Size == 0)
         refuseFile(path, ": the file is empty. It needs a label and a value on each line, " +
-               "at least " + MIN_VALUES + " lines of values.");
+                   "at least " + MIN_VALUES + " lines of values.");
     var raw;
     try {
         var stream = fso.OpenTextFile(path, 1, false, 0);
@@ -28,7 +28,7 @@ function readText(fso, path) {
         // Permission denied (70) is the file's; anything else is the host's.
         if ((err.number & 0xFFFF) == 70)
             refuseFile(path, ": the file cannot be read (" + engineReason(err) + ").\n  Give the user " +
-                   "running the job permission to read it.");
+                       "running the job permission to read it.");
         refuse(3, displayPath(path) + ": the script host could not open the file (" + engineReason(err) + "); this " +
                "is not a fault of the file. Run the job again.");
     }
@@ -91,14 +91,14 @@ function decodeBytes(path, bytes, raw) {
     for (i = 0; i < n; i++)
         if (bytes[i] == 0)
             refuseFile(path, ", line " + lineOfByte(bytes, i) + ": the file holds NUL bytes; it is not a " +
-                   "text file (a workbook or other binary file, or UTF-16 without its byte order mark).\n" +
-                   "  Save it as CSV text (comma- or semicolon-separated) in UTF-8 or ANSI.");
+                       "text file (a workbook or other binary file, or UTF-16 without its byte order mark).\n" +
+                       "  Save it as CSV text (comma- or semicolon-separated) in UTF-8 or ANSI.");
     var utf8 = decodeUtf8(bytes, bom ? 3 : 0);
     if (utf8.text !== null) return utf8.text;
     if (bom)
         refuseFile(path, ", line " + lineOfByte(bytes, utf8.at) + ": the file starts with the UTF-8 byte " +
-               "order mark, but byte " + utf8.at + " (0x" + hex2(bytes[utf8.at]) + ") is not UTF-8.\n" +
-               "  Save the file again as UTF-8 (CSV UTF-8), or as ANSI without the byte order mark.");
+                   "order mark, but byte " + utf8.at + " (0x" + hex2(bytes[utf8.at]) + ") is not UTF-8.\n" +
+                   "  Save the file again as UTF-8 (CSV UTF-8), or as ANSI without the byte order mark.");
     return raw;
 }
 
@@ -148,15 +148,15 @@ function checkText(path, text) {
     }
     if (sample.indexOf("\u0000") >= 0 || controls > 16 && controls * 20 > sample.length)
         refuseFile(path, ": the file is not a text file: " + (sample.indexOf("\u0000") >= 0 ? "it holds NUL " +
-               "characters" : controls + " of its first " + sample.length + " characters are control characters") +
-               " (a workbook or other binary file?).\n  Save it as CSV text (comma- or semicolon-separated) in " +
-               "UTF-8 or ANSI.");
+                   "characters" : controls + " of its first " + sample.length + " characters are control characters") +
+                   " (a workbook or other binary file?).\n  Save it as CSV text (comma- or semicolon-separated) in " +
+                   "UTF-8 or ANSI.");
     return text;
 }
 
 function fieldRefusal(path, lineNumber, fieldNumber, fieldName, problem, remedy) {
     refuseFile(path, ", line " + lineNumber + ", field " + fieldNumber +
-           (fieldName ? " (" + fieldName + ")" : "") + ": " + problem + "\n  " + remedy);
+               (fieldName ? " (" + fieldName + ")" : "") + ": " + problem + "\n  " + remedy);
 }
 
 // The fields of one line, quotes removed ("" inside quotes is one quote).
@@ -230,11 +230,11 @@ function readTable(fso, path) {
             separator = directive[1];
             if (separator == "\t")
                 refuseFile(path, ", line " + (i + 1) + ": the fields are separated by tabs (\"" +
-                       shown(trim(line)) + "\").\n  Separate the fields by commas or semicolons (save the file as CSV).");
+                           shown(trim(line)) + "\").\n  Separate the fields by commas or semicolons (save the file as CSV).");
             if (separator != "," && separator != ";")
                 refuseFile(path, ", line " + (i + 1) + ": \"" + shown(trim(line)) + "\" names \"" +
-                       shown(separator) + "\" as the separator of the fields.\n  Separate the fields by commas or " +
-                       "semicolons (save the file as CSV).");
+                           shown(separator) + "\" as the separator of the fields.\n  Separate the fields by commas or " +
+                           "semicolons (save the file as CSV).");
             continue;
         }
         if (separator == null) separator = chooseSeparator(path, line, i + 1, nextLine(lines, i));
@@ -242,7 +242,7 @@ function readTable(fso, path) {
     }
     if (rows.length == 0)
         refuseFile(path, ": the file holds no data, only blank lines. It needs a label and a value on each " +
-               "line, at least " + MIN_VALUES + " lines of values.");
+                   "line, at least " + MIN_VALUES + " lines of values.");
 
     // Separators at the end of a line (as some spreadsheets write) add no
     // field: the first line's are dropped, and any line's beyond its width.
@@ -258,9 +258,9 @@ function readTable(fso, path) {
     var width = first.length;
     if (width == 1 && header && rows.length > 1 && fieldCount(rows[1].fields) > 1)
         refuseFile(path, ", line " + rows[0].number + ": the line holds one field (\"" + shown(first[0]) +
-               "\"), the line after it " + fieldCount(rows[1].fields) + " (line " + rows[1].number + "): the first line " +
-               "is a title or a note above the table.\n  Remove it: the file starts with the header line (label and " +
-               "series names) or with the first line of data.");
+                   "\"), the line after it " + fieldCount(rows[1].fields) + " (line " + rows[1].number + "): the first line " +
+                   "is a title or a note above the table.\n  Remove it: the file starts with the header line (label and " +
+                   "series names) or with the first line of data.");
     wideTable(path, rows, first, separator);
     if (!header && width > 1) header = labelHeader(path, rows, separator);
     if (header && width > 1) firstDataLabel(path, rows, first);
@@ -295,8 +295,8 @@ function readTable(fso, path) {
         while (fields.length > width && fields[fields.length - 1] == "") fields.pop();
         if (header && r > 0 && width > 1 && sameFields(fields, first))
             refuseFile(path, ", line " + number + ": the line repeats the header line (line " +
-                   rows[0].number + ", \"" + shown(fields.join(separator)) + "\"): a second header pasted among " +
-                   "the data.\n  Remove line " + number + "; the file has one header line, its first.");
+                       rows[0].number + ", \"" + shown(fields.join(separator)) + "\"): a second header pasted among " +
+                       "the data.\n  Remove line " + number + "; the file has one header line, its first.");
         if (fields.length < width)
             fieldRefusal(path, number, fields.length + 1, fieldName(fields.length),
                          "the field is missing: the line has " + fields.length + " field" +
@@ -361,8 +361,8 @@ function readTable(fso, path) {
     if (!header && separator == "," && width > 1) twoReadings(path, rows, width);
     if (labels.length < MIN_VALUES)
         refuseFile(path, ": the file holds " + labels.length + " value" + (labels.length == 1 ? "" : "s") +
-               " per series" + (header ? " after its header line" : "") + "; at least " + MIN_VALUES +
-               " are needed for a forecast.");
+                   " per series" + (header ? " after its header line" : "") + "; at least " + MIN_VALUES +
+                   " are needed for a forecast.");
     return {names: names, labels: labels, lines: lines, columns: columns, header: header, separator: separator,
             labelName: header && width > 1 ? first[0] : "", labelled: width > 1, headerNote: headerNote};
 }
@@ -393,10 +393,10 @@ function firstDataLabel(path, rows, first) {
             like = " (" + forms[0].write(p, x) + ")";
     }
     refuseFile(path, ", line " + rows[1].number + ", field 1 (label" +
-           (trim(first[0]) != "" ? " \"" + shown(first[0]) + "\"" : "") + "): \"" + shown(label) + "\" is " +
-           (other !== null ? "a date of another form than" : "not a date like") + " the labels after it (\"" +
-           shown(next) + "\", line " + rows[2].number + ", and every later one).\n  " +
-           (other !== null ? "Write the label like the others" + like + "."
+               (trim(first[0]) != "" ? " \"" + shown(first[0]) + "\"" : "") + "): \"" + shown(label) + "\" is " +
+               (other !== null ? "a date of another form than" : "not a date like") + " the labels after it (\"" +
+               shown(next) + "\", line " + rows[2].number + ", and every later one).\n  " +
+               (other !== null ? "Write the label like the others" + like + "."
                            : "A total, a row number or a note does not belong among the data: remove the line, " +
                              "or write its label like the others."));
 }
@@ -414,11 +414,11 @@ function periodInTwoColumns(path, rows, first, separator) {
     if (!quarter && !month) return;
     var label = quarter ? year + "-Q" + quarter[1] : year + "-" + pad(month, 2);
     refuseFile(path, ", line " + rows[1].number + ", fields 1 and 2" +
-           (trim(first[0]) != "" && name != "" ? " (\"" + shown(first[0]) + "\" and \"" + shown(name) + "\")" : "") +
-           ": the period is written in two columns (\"" + shown(year) + "\" and \"" + shown(period) + "\"); the job reads " +
-           "one label column, then the values.\n  Write the year and the " + (quarter ? "quarter" : "month") +
-           " as one label, such as " + label + " (\"" + label + separator + rows[1].fields.slice(2).join(separator) +
-           "\"), and remove the second column from every line and from the header.");
+               (trim(first[0]) != "" && name != "" ? " (\"" + shown(first[0]) + "\" and \"" + shown(name) + "\")" : "") +
+               ": the period is written in two columns (\"" + shown(year) + "\" and \"" + shown(period) + "\"); the job reads " +
+               "one label column, then the values.\n  Write the year and the " + (quarter ? "quarter" : "month") +
+               " as one label, such as " + label + " (\"" + label + separator + rows[1].fields.slice(2).join(separator) +
+               "\"), and remove the second column from every line and from the header.");
 }
 
 // Without a header, a file whose first lines have a third field where a
@@ -449,14 +449,14 @@ function groupsOnSomeLines(path, rows) {
               : wide.length == 1 ? "Line " + rows[wide[0]].number + " has 3 fields"
               : wide.length + " lines have 3 fields (line " + rows[wide[0]].number + " the first)";
     refuseFile(path, ", line " + rows[wide[0]].number + ": \"" + a + "," + b + "\" reads two ways: one value, " +
-           one + " with \",\" as " + (groups ? "a thousands separator" : "the decimal comma") + ", or two values (" + a +
-           " and " + b + ") separated by commas. " + which + " and line " + n.number + " (\"" +
-           shown(trim(n.fields[0]) + "," + trim(n.fields[1])) + "\") has 2; the file has no header line to say which.\n  " +
-           (groups ? "If it is one value, write it without the thousands separator (" + one + ") on every line"
+               one + " with \",\" as " + (groups ? "a thousands separator" : "the decimal comma") + ", or two values (" + a +
+               " and " + b + ") separated by commas. " + which + " and line " + n.number + " (\"" +
+               shown(trim(n.fields[0]) + "," + trim(n.fields[1])) + "\") has 2; the file has no header line to say which.\n  " +
+               (groups ? "If it is one value, write it without the thousands separator (" + one + ") on every line"
                    : "If it is one value, write the decimal point (" + one + ") on every line, or separate the fields " +
                      "by semicolons (" + shown(trim(f[0])) + ";" + a + "," + b + ")") +
-           "; if they are two series, give every line both values and the file a header line naming each column " +
-           "(month,series 1,series 2).");
+               "; if they are two series, give every line both values and the file a header line naming each column " +
+               "(month,series 1,series 2).");
 }
 
 // A single column whose first line is a whole number above values that all
@@ -536,8 +536,8 @@ function labelHeader(path, rows, separator) {
     for (var k = 0; k < forms.length; k++) if (readsLabel(forms[k], label)) return false;
     if (anyDateForm(label) === null && parseValue(label, separator) === null && trim(label) != "") return true;
     refuseFile(path, ", line " + rows[0].number + ", field 1 (label): \"" + shown(label) + "\" is not a " +
-           "date like the labels after it (\"" + shown(rows[1].fields[0]) + "\", line " + rows[1].number + ", and every " +
-           "later one).\n  Write the label like the others, or remove the line if it does not belong among the data.");
+               "date like the labels after it (\"" + shown(rows[1].fields[0]) + "\", line " + rows[1].number + ", and every " +
+               "later one).\n  Write the label like the others, or remove the line if it does not belong among the data.");
 }
 
 // A table with the years as columns and the months (or quarters) as rows,
@@ -566,9 +566,9 @@ function wideTable(path, rows, first, separator) {
           ") and the " + (/^q/i.test(trim(first[1])) ? "quarters" : "months") + " as columns (" + shown(first[1]) + " to " +
           shown(first[first.length - 1]) + ")";
     refuseFile(path, ", line " + rows[0].number + ": the file is a wide table, " + expected + ".\n" +
-           "  The job needs one line per period, labelled with its year and period, and one column per series: " +
-           "\"1949-01" + separator + "112\", \"1949-02" + separator + "118\", ... (in a spreadsheet, the data " +
-           "before the pivot table, or the table unpivoted).");
+               "  The job needs one line per period, labelled with its year and period, and one column per series: " +
+               "\"1949-01" + separator + "112\", \"1949-02" + separator + "118\", ... (in a spreadsheet, the data " +
+               "before the pivot table, or the table unpivoted).");
 }
 
 // Without a header, a comma between fields also reads as a thousands
@@ -595,13 +595,13 @@ function twoReadings(path, rows, width) {
     var as = (width == 2 ? "a label and a value (" + parts[0] + " and " + parts[1] + ")"
               : series + " series (" + parts.join(" and ") + ")");
     refuseFile(path, ", line " + rows[0].number + ": every line reads two ways: \"" + parts.join(",") +
-           "\" is one value, " + one + " with \",\" as " + (groups ? "a thousands separator" : "the decimal comma") +
-           ", or " + as + " separated by commas; the file has no header line to say which.\n  " +
-           (groups ? "If it is one value, write it without the thousands separator (" + whole + ")"
+               "\" is one value, " + one + " with \",\" as " + (groups ? "a thousands separator" : "the decimal comma") +
+               ", or " + as + " separated by commas; the file has no header line to say which.\n  " +
+               (groups ? "If it is one value, write it without the thousands separator (" + whole + ")"
                    : "If it is one value, write the decimal point (" + one + "), or separate the fields by semicolons (" +
                      (width == 2 ? "" : shown(trim(f[0])) + ";") + parts[0] + "," + parts[1] + ")") +
-           "; if they are " + (width == 2 ? "a label and a value" : "separate series") + ", give the file a header " +
-           "line naming each column (" + (width == 2 ? "period,value" : "month,series 1,series 2") + ").");
+               "; if they are " + (width == 2 ? "a label and a value" : "separate series") + ", give the file a header " +
+               "line naming each column (" + (width == 2 ? "period,value" : "month,series 1,series 2") + ").");
 }
 
 // The decimal separator that a value shows beyond doubt: one separator
@@ -625,6 +625,6 @@ function chooseSeparator(path, line, lineNumber, next) {
     if (outside.indexOf(",") >= 0) return ",";
     if (outside.indexOf("\t") >= 0 && /\S\t+\S/.test(outside))
         refuseFile(path, ", line " + lineNumber + ": the fields are separated by tabs.\n" +
-               "  Separate the fields by commas or semicolons (save the file as CSV).");
+                   "  Separate the fields by commas or semicolons (save the file as CSV).");
     return ",";
 }
