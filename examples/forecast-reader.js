@@ -393,32 +393,43 @@ function firstDataLabel(path, rows, first) {
             like = " (" + forms[0].write(p, x) + ")";
     }
     refuseFile(path, ", line " + rows[1].number + ", field 1 (label" +
-               (trim(first[0]) != "" ? " \"" + shown(first[0]) + "\"" : "") + "): \"" + shown(label) + "\" is " +
-               (other !== null ? "a date of another form than" : "not a date like") + " the labels after it (\"" +
-               shown(next) + "\", line " + rows[2].number + ", and every later one).\n  " +
-               (other !== null ? "Write the label like the others" + like + "."
-                           : "A total, a row number or a note does not belong among the data: remove the line, " +
-                             "or write its label like the others."));
+                   (trim(first[0]) != "" ? " \"" + shown(first[0]) + "\"" : "") + "): " +
+                   (trim(label) == "" ? "the label is empty, unlike" : "\"" + shown(label) + "\" is " +
+                    (other !== null ? "a date of another form than" : "not a date like")) + " the labels after it (\"" +
+                   shown(next) + "\", line " + rows[2].number + ", and every later one).\n  " +
+                   (other !== null ? "Write the label like the others" + like + "."
+                    : trim(label) == "" ? "Write the label of its period like the others, or remove the line if it " +
+                                          "does not belong among the data."
+                    : "A total, a row number or a note does not belong among the data: remove the line, or write " +
+                      "its label like the others."));
 }
 
 // Under a header, a period written in two columns (a year, then a quarter
 // or a month: "2019,Q1,...") is refused: the job reads one label column.
+// Without a header line the first line itself may be such a line.
 function periodInTwoColumns(path, rows, first, separator) {
-    var year = trim(rows[1].fields[0]), period = trim(rows[1].fields[1] || ""), name = trim(first[1]);
-    if (!/^\d{4}$/.test(year)) return;
-    var quarter = /^[Qq]([1-4])$/.exec(period), month = monthOfName(period.replace(/\.$/, ""));
-    if (!quarter && !month && /^\d{1,2}$/.test(period)) {
-        if (/^(quarter|qtr|q)$/i.test(name) && +period >= 1 && +period <= 4) quarter = [period, period];
-        else if (/^(month|mon|m)$/i.test(name) && +period >= 1 && +period <= 12) month = +period;
-    }
-    if (!quarter && !month) return;
-    var label = quarter ? year + "-Q" + quarter[1] : year + "-" + pad(month, 2);
-    refuseFile(path, ", line " + rows[1].number + ", fields 1 and 2" +
-               (trim(first[0]) != "" && name != "" ? " (\"" + shown(first[0]) + "\" and \"" + shown(name) + "\")" : "") +
-               ": the period is written in two columns (\"" + shown(year) + "\" and \"" + shown(period) + "\"); the job reads " +
-               "one label column, then the values.\n  Write the year and the " + (quarter ? "quarter" : "month") +
-               " as one label, such as " + label + " (\"" + label + separator + rows[1].fields.slice(2).join(separator) +
-               "\"), and remove the second column from every line and from the header.");
+    var split = function (fields, name) {
+        var year = trim(fields[0]), period = trim(fields[1] || "");
+        if (!/^\d{4}$/.test(year)) return null;
+        var quarter = /^[Qq]([1-4])$/.exec(period), month = monthOfName(period.replace(/\.$/, ""));
+        if (!quarter && !month && /^\d{1,2}$/.test(period)) {
+            if (/^(quarter|qtr|q)$/i.test(name) && +period >= 1 && +period <= 4) quarter = [period, period];
+            else if (/^(month|mon|m)$/i.test(name) && +period >= 1 && +period <= 12) month = +period;
+        }
+        if (!quarter && !month) return null;
+        return {year: year, period: period, quarter: quarter,
+                label: quarter ? year + "-Q" + quarter[1] : year + "-" + pad(month, 2)};
+    };
+    var at = split(first, "") ? 0 : 1, p = split(rows[at].fields, at == 0 ? "" : trim(first[1]));
+    if (p === null) return;
+    var names = at == 1 && trim(first[0]) != "" && trim(first[1]) != "";
+    refuseFile(path, ", line " + rows[at].number + ", fields 1 and 2" +
+                   (names ? " (\"" + shown(first[0]) + "\" and \"" + shown(first[1]) + "\")" : "") +
+                   ": the period is written in two columns (\"" + shown(p.year) + "\" and \"" + shown(p.period) +
+                   "\"); the job reads one label column, then the values.\n  Write the year and the " +
+                   (p.quarter ? "quarter" : "month") + " as one label, such as " + p.label + " (\"" + p.label +
+                   separator + rows[at].fields.slice(2).join(separator) + "\"), and remove the second column from " +
+                   "every line" + (at == 1 ? " and from the header." : "."));
 }
 
 // Without a header, a file whose first lines have a third field where a

@@ -343,3 +343,10 @@ write("weekly-short.csv", "week,orders\n" + "\n".join(
     "%d-W%02d,%s" % ((iso_week0 + datetime.timedelta(weeks=i)).isocalendar()[:2] + (w,)) for i, w in enumerate(weekly[:60])) + "\n")
 # The same value every month.
 write("constant.csv", "month,value\n" + "\n".join("%s,250" % l for l in labels) + "\n")
+# The same without a header, and the year and the month in two columns.
+write("year-quarter-no-header.csv", "\n".join(
+    "%d,Q%d,%d" % (2019 + i // 4, i % 4 + 1, v) for i, v in enumerate(QUARTERLY)) + "\n")
+write("year-month-columns.csv", "Year;Month;Sales\n" + "\n".join(
+    "%d;%s;%s" % (1958 + i // 12, MONTH_ABBR[i % 12], v.replace(".", ",")) for i, v in enumerate(values)) + "\n")
+# The first line of data with its label left empty.
+write("header-first-label-empty.csv", "Month,Sales\n,%s\n" % values[0] + "\n".join(rows()) + "\n")
