@@ -1,7 +1,7 @@
-// The main job's client (examples/forecast.js) on the table of case files in
-// tests/mainjob/cases (made by make_cases.py), all in this one process: the
-// client's source is loaded as a library and its forecastMain run once per
-// case. Two cases also run as a process of their own, for the exit status.
+// The main job's client (examples/forecast.js and the parts it loads) on
+// the table of case files in tests/mainjob/cases (made by make_cases.py), all
+// in this one process: the client's source is loaded as a library and its
+// forecastMain run once per case. Two cases also run as a process of their own, for the exit status.
 //
 //   cscript //nologo MainJobCasesTest.js <forecast.js> <cases folder>
 //
@@ -10,6 +10,9 @@
 var fso = new ActiveXObject("Scripting.FileSystemObject");
 var clientPath = WScript.Arguments(0), folder = WScript.Arguments(1);
 var FORECAST_JS_AS_LIBRARY = true;
+// The client loads its parts (the reader, the calendar, the printing) from
+// its own folder.
+var FORECAST_JS_FOLDER = fso.GetParentFolderName(clientPath);
 eval(fso.OpenTextFile(clientPath, 1).ReadAll());
 
 var failures = 0;
@@ -438,7 +441,8 @@ check(aligned, "huge-values.csv: the per-period table's columns line up\n" + per
 
 var numbers = [[0.02296, 4, "0.0230"], [0.00557, 3, "0.006"], [0.05, 1, "0.1"], [446.35, 1, "446.4"],
                [1.005, 2, "1.00"], [0.125, 2, "0.12"], [0.375, 2, "0.38"], [-0.001, 2, "0.00"], [-2.5, 0, "-2"],
-               [123456789.987, 2, "123456789.99"], [9.9999e9, 3, "1.000e+10"], [-3.4065e250, 1, "-3.407e+250"],
+               [123456789.987, 2, "123456789.99"], [9.9999e9, 3, "9999900000.000"], [9.46912345678e9, 1, "9469123456.8"],
+               [1.5e14, 1, "1.500e+14"], [-3.4065e250, 1, "-3.407e+250"],
                [1.7976931348623157e308, 1, "1.798e+308"], [1e-300, 2, "1.000e-300"],
                [NaN, 2, "n/a"], [Infinity, 1, "n/a"], [-Infinity, 1, "n/a"],
                // Within the rounding of zero against the level of the data
@@ -459,6 +463,60 @@ for (k = 0; k < termCases.length; k++)
           "sMAPE/MAPE term " + k + ": " + termCases[k][0] + ", expected " + termCases[k][1]);
 var nearMax = runCase("near-largest.csv", ["3"]);
 check(nearMax.status == 0 && !/NaN|Infinity/.test(nearMax.text), "near-largest.csv: no NaN or Infinity\n" + nearMax.text);
+
+// A hold-out forecast within the data's rounding of zero counts as the 0.0
+// the table prints: (0, 0) adds 0 to the sMAPE and (3, 0) adds 200.
+var tinyForecast = {Value: function (i) { return -2.220446049250313e-16; }, ForecastMethodNumber: 5,
+                    Selvane: function () {}, ForecastDoubleExponentialSmoothingHolt: function () {},
+                    ForecastExponentialSmoothing: function () {}, ForecastCroston: function () {}};
+var holdOutLines = [];
+holdOutCheck(function (text) { holdOutLines.push(text); },
+             {columns: [[2, 0, 3, 0, 0, 4, 0, 2, 0, 3, 0, 2]], labels: ["1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"]},
+             1, function () { return tinyForecast; });
+var holdOutText = holdOutLines.join("\n");
+check(/\(1\) +selection[^\n]* 100\.00 /.test(holdOutText) && /\(5\) +simple exponential smoothing +100\.00 /.test(holdOutText) &&
+      /\n  10 +3\.0 +0\.0 +0\.0 +0\.0 +0\.0\b/.test(holdOutText),
+      "a forecast of -2.2e-16 counts as 0 in the sMAPE\n" + holdOutText);
+
+// ---- the first line of data, line numbers after blank lines, remedies --
+// ---- that must not corrupt the file, other forms of month labels ------
+
+// [file, arguments, status, what the report or the refusal must hold]
+var formCases = [
+    ["header-first-total.csv", [], 1, /line 2, field 1 \(label "Month"\): "Total" is not a date like the labels after it \("1958-01", line 3, and every later one\)\.\n  A total, a row number or a note does not belong among the data: remove the line/],
+    ["header-first-row-number.csv", [], 1, /line 2, field 1 \(label "Month"\): "1" is not a date like the labels after it \("1958-01", line 3/],
+    ["header-first-other-form.csv", [], 1, /line 2, field 1 \(label "Month"\): "1957-12-01" is a date of another form than the labels after it \("1958-01", line 3, and every later one\)\.\n  Write the label like the others \(1957-12\)\./],
+    ["number-above-values.csv", [], 0, /: 122 observations, 1 to 122\n  Line 1 \("2020"\) is read as the header, the column's name: [^\n]*If it is a value, write it as the others are written \(2020\.0\)\./],
+    ["blank-then-total.csv", [], 1, /, line 39, field 1 \(label "month"\): "Grand Total" is not a date like the label before it \("1960-12", line 37\)\./],
+    ["blank-then-not-a-number.csv", [], 1, /, line 13, field 2 \(value "passengers"\): "abc" is not a number\./],
+    ["blank-lines-gap.csv", [], 1, /, line 10, field 1 \(label "month"\): "1958-07" follows "1958-05" \(line 7\): 1 period is missing between them: 1958-06\./],
+    ["no-header-thousands-first-lines.csv", [], 1, /, line 1: "1,300" reads two ways: one value, 1300 with "," as a thousands separator, or two values \(1 and 300\) separated by commas\. Lines 1 to 16 have 3 fields and line 17 \("2020-05,980"\) has 2; the file has no header line to say which\.\n  If it is one value, write it without the thousands separator \(1300\) on every line; if they are two series/],
+    ["no-header-decimal-comma-first-lines.csv", [], 1, /, line 1: "13,0" reads two ways: one value, 13\.0 with "," as the decimal comma, or two values \(13 and 0\)[^\n]* Lines 1 to 16 have 3 fields and line 17 \("2020-05,9\.8"\) has 2[^\n]*\n  If it is one value, write the decimal point \(13\.0\) on every line, or separate the fields by semicolons \(2019-01;13,0\)/],
+    ["year-quarter-columns.csv", [], 1, /, line 2, fields 1 and 2 \("Year" and "Quarter"\): the period is written in two columns \("2019" and "Q1"\); the job reads one label column, then the values\.\n  Write the year and the quarter as one label, such as 2019-Q1 \("2019-Q1,120"\)/],
+    ["year-quarter-no-header.csv", [], 1, /, line 1, fields 1 and 2: the period is written in two columns \("2019" and "Q1"\)[^\n]*\n  Write the year and the quarter as one label, such as 2019-Q1 \("2019-Q1,120"\), and remove the second column from every line\./],
+    ["year-month-columns.csv", [], 1, /, line 2, fields 1 and 2 \("Year" and "Month"\): the period is written in two columns \("1958" and "Jan"\)[^\n]*\n  Write the year and the month as one label, such as 1958-01 \("1958-01;340,00"\)/],
+    ["header-first-label-empty.csv", [], 1, /, line 2, field 1 \(label "Month"\): the label is empty, unlike the labels after it \("1958-01", line 3, and every later one\)\.\n  Write the label of its period/],
+    ["repeated-header.csv", [], 1, /, line 26: the line repeats the header line \(line 1, "Month,Sales"\): a second header pasted among the data\.\n  Remove line 26;/],
+    ["form-yyyymm.csv", [], 0, /: 36 observations, 195801 to 196012\n[^]*season: 12 periods \(from the monthly labels\)[^]*\n    196101 +\d+\.\d[^]*\n    196112 +\d/],
+    ["form-month-spanish.csv", [], 0, /\n  The labels look like dates of a form the job does not read \("ene-2019"\): no season is taken from them[^\n]*SEASON argument/],
+    ["form-month-spanish-yy.csv", [], 0, /\n  The labels look like dates of a form the job does not read \("ene-19"\)[^\n]*SEASON argument/],
+    ["form-month-french.csv", [], 0, /\n  The labels look like dates of a form the job does not read \("janv\. 2020"\)[^\n]*SEASON argument/],
+    ["form-month-german.csv", [], 0, /\n  The labels look like dates of a form the job does not read \("Januar 2020"\)[^\n]*SEASON argument/],
+    ["form-month-spanish.csv", ["12", "12"], 0, /season: 12 periods \(from the SEASON argument\)/],
+    ["billions.csv", [], 0, /\n    1961-01 +\d{11}\.\d +\[ *\d{11}\.\d, +\d{11}\.\d\]\n/],
+    ["weekly-short.csv", [], 0, /held back, forecast from the 8 observations before them\.\n  Caution: 52 periods forecast from 8 values/],
+    ["constant.csv", [], 0, /, R-squared not defined \(the data are constant: there is no variation about their mean for a fit to explain; the fit is exact\)\n/]
+];
+for (k = 0; k < formCases.length; k++) {
+    var fc = formCases[k];
+    r = runCase(fc[0], fc[1]);
+    check(r.status == fc[2] && fc[3].test(r.text), fc[0] + " " + fc[1].join(" ") + ": status " + r.status + ", expected " +
+          fc[2] + "\n" + r.text);
+    if (fc[2] == 1) check(r.lines.length == 0 && r.errors.length > 0, fc[0] + ": the refusal goes to standard error");
+}
+// Six digits that are not a year and a month are numbers, not a calendar.
+var numbered = {labels: ["201911", "201912", "201913", "201914"], lines: [2, 3, 4, 5], columns: [[1, 2, 3, 4]], header: true, labelName: "n"};
+check(calendarOf("x.csv", numbered) === null, "201911 to 201914: no calendar");
 
 // ---- the exit status of a process of its own ---------------------------
 

@@ -284,3 +284,69 @@ write("exact-fit.csv", "month,value\n" + "\n".join(
 # A header named by a number above dated lines and a trailing total row:
 # the total is refused as in total-row.csv.
 write("header-year-total-row.csv", "month,1958\n" + "\n".join(rows()) + "\nTotal,%d\n" % sum(AIRLINE))
+
+# The first line of data under a header, line numbers after blank lines,
+# remedies that must not corrupt the file, other forms of month labels.
+# A pivot table's grand total first, and a row number above dated lines.
+write("header-first-total.csv", "Month,Sales\nTotal,%.2f\n" % sum(float(v) for v in values) +
+      "\n".join(rows()) + "\n")
+write("header-first-row-number.csv", "Month,Sales\n1,%s\n" % values[0] + "\n".join(rows()) + "\n")
+# A first label of another date form than every later one.
+write("header-first-other-form.csv", "Month,Sales\n1957-12-01,%s\n" % values[0] + "\n".join(rows()) + "\n")
+# A year above one column of values with decimals: the year is the header.
+SHARES = ["%.4f" % (0.3 + 0.05 * ((i * 7) % 12) / 12 + 0.001 * (i % 5)) for i in range(122)]
+write("number-above-values.csv", "2020\n" + "\n".join(SHARES) + "\n")
+# Blank lines before the fault: the file's own line numbers.
+total_after_blank = rows()
+write("blank-then-total.csv", "month,passengers\n" + "\n".join(total_after_blank) + "\n\nGrand Total,%d\n" % sum(AIRLINE))
+r = rows()
+r[10] = "1958-11,abc"
+write("blank-then-not-a-number.csv", "month,passengers\n\n" + "\n".join(r) + "\n")
+r = rows()
+del r[5]  # 1958-06 missing: line 10 follows line 7
+write("blank-lines-gap.csv", "month,passengers\n\n" + "\n".join(r[:5]) + "\n\n\n" + "\n".join(r[5:]) + "\n")
+# No header, the first lines only with a thousands comma or a decimal comma.
+GROUPED = [1300, 1250, 1420, 1380, 1510, 1600, 1720, 1690, 1450, 1320, 1100, 1280,
+           1350, 1290, 1470, 1400, 980, 1020, 1150, 1230, 1310, 1400, 1500, 1460]
+write("no-header-thousands-first-lines.csv", "\n".join(
+    "%d-%02d,%s" % (2019 + i // 12, i % 12 + 1, "{:,}".format(v) if i < 16 else "%d" % v) for i, v in enumerate(GROUPED)) + "\n")
+write("no-header-decimal-comma-first-lines.csv", "\n".join(
+    "%d-%02d,%s" % (2019 + i // 12, i % 12 + 1, ("%.1f" % (v / 100.0)).replace(".", ",") if i < 16 else "%.1f" % (v / 100.0))
+    for i, v in enumerate(GROUPED)) + "\n")
+# The year and the quarter in two columns.
+QUARTERLY = [120, 135, 150, 128, 126, 141, 158, 133, 131, 147, 165, 139]
+write("year-quarter-columns.csv", "Year,Quarter,Sales\n" + "\n".join(
+    "%d,Q%d,%d" % (2019 + i // 4, i % 4 + 1, v) for i, v in enumerate(QUARTERLY)) + "\n")
+# The header pasted again at line 26.
+r = rows()
+write("repeated-header.csv", "Month,Sales\n" + "\n".join(r[:24] + ["Month,Sales"] + r[24:]) + "\n")
+# Months as yyyymm, and month names of other languages.
+write("form-yyyymm.csv", "month,passengers\n" + "\n".join(
+    "%d%02d,%s" % (1958 + i // 12, i % 12 + 1, v) for i, v in enumerate(values)) + "\n")
+SPANISH = ["ene", "feb", "mar", "abr", "may", "jun", "jul", "ago", "sep", "oct", "nov", "dic"]
+FRENCH = ["janv.", "févr.", "mars", "avr.", "mai", "juin", "juil.", "août", "sept.", "oct.", "nov.", "déc."]
+GERMAN = ["Januar", "Februar", "März", "April", "Mai", "Juni", "Juli", "August", "September", "Oktober",
+          "November", "Dezember"]
+write("form-month-spanish.csv", "mes,pasajeros\n" + "\n".join(
+    "%s-%d,%s" % (SPANISH[i % 12], 2019 + i // 12, v) for i, v in enumerate(values)) + "\n")
+write("form-month-spanish-yy.csv", "mes,pasajeros\n" + "\n".join(
+    "%s-%02d,%s" % (SPANISH[i % 12], 19 + i // 12, v) for i, v in enumerate(values)) + "\n")
+write("form-month-french.csv", "mois;passagers\n" + "\n".join(
+    "%s %d;%s" % (FRENCH[i % 12], 2020 + i // 12, v.replace(".", ",")) for i, v in enumerate(values)) + "\n")
+write("form-month-german.csv", "Monat;Fluggäste\n" + "\n".join(
+    "%s %d;%s" % (GERMAN[i % 12], 2020 + i // 12, v.replace(".", ",")) for i, v in enumerate(values)) + "\n")
+# Values of billions, with their cents.
+write("billions.csv", "month,revenue\n" + "\n".join(
+    "%s,%.2f" % (l, float(v) * 2.7e7 + 0.37) for l, v in zip(labels, values)) + "\n")
+# Sixty weeks: the hold-out forecasts 52 weeks from 8 values.
+write("weekly-short.csv", "week,orders\n" + "\n".join(
+    "%d-W%02d,%s" % ((iso_week0 + datetime.timedelta(weeks=i)).isocalendar()[:2] + (w,)) for i, w in enumerate(weekly[:60])) + "\n")
+# The same value every month.
+write("constant.csv", "month,value\n" + "\n".join("%s,250" % l for l in labels) + "\n")
+# The same without a header, and the year and the month in two columns.
+write("year-quarter-no-header.csv", "\n".join(
+    "%d,Q%d,%d" % (2019 + i // 4, i % 4 + 1, v) for i, v in enumerate(QUARTERLY)) + "\n")
+write("year-month-columns.csv", "Year;Month;Sales\n" + "\n".join(
+    "%d;%s;%s" % (1958 + i // 12, MONTH_ABBR[i % 12], v.replace(".", ",")) for i, v in enumerate(values)) + "\n")
+# The first line of data with its label left empty.
+write("header-first-label-empty.csv", "Month,Sales\n,%s\n" % values[0] + "\n".join(rows()) + "\n")
