@@ -1,7 +1,7 @@
 // Snapshots: what a call that changes a matrix or a series copies first,
-// to put back if the call runs out of memory, so that such a call leaves
-// the data exactly as it found it (observations, stored results, settings
-// and identities).
+// to put back if the call fails (a matrix on any failure, a series when it
+// runs out of memory), so that such a call leaves the data exactly as it
+// found it (observations, stored results, settings and identities).
 //
 // Putting a snapshot back never allocates: a matrix gets the copy's series
 // array, a series the copy's contents, and every series and observation
@@ -62,38 +62,56 @@ private:
     Series saved_;
 };
 
+// What a failed call gives back, by target. A call on a matrix runs its
+// compute over every series (or over the matrix as a whole), so any failure
+// puts the whole matrix back: the series before a failing one do not keep
+// what they received. A call on one series puts it back when it runs out of
+// memory; any other failure keeps what the work did up to it (an iterated
+// computation keeps the observations it has done).
 template <class Target>
 struct SnapshotOf;
 template <>
 struct SnapshotOf<Matrix> {
     typedef MatrixSnapshot type;
+    static constexpr bool restoresEveryFailure = true;
 };
 template <>
 struct SnapshotOf<Series> {
     typedef SeriesSnapshot type;
+    static constexpr bool restoresEveryFailure = false;
 };
 
-// Runs body, which may change the matrix or series. When it runs out of
-// memory (std::bad_alloc or std::length_error, or code 3 as the automation
-// server's allocation handler raises it), the target is put back as it was; the exception goes
-// on either way. Any other failure keeps what the work did up to it: the
-// appliers' own rule that the series before a failing one keep their
-// results.
+// Inside a handler: whether the exception being handled says that memory ran
+// out (std::bad_alloc; std::length_error, a block larger than the process
+// can describe; or code 3 as the automation server's allocation handler
+// raises it).
+inline bool handlingOutOfMemory() noexcept
+{
+    try {
+        throw;
+    } catch (const std::bad_alloc&) {
+        return true;
+    } catch (const std::length_error&) {
+        return true;
+    } catch (const MVRBaseException& e) {
+        return isOutOfMemory(e);
+    } catch (...) {
+        return false;
+    }
+}
+
+// Runs body, which may change the matrix or series, and puts the target
+// back as it was when body fails as the target's rule above says; the
+// exception goes on either way.
 template <class Target, class Body>
 auto allOrNothing(Target& target, Body&& body) -> decltype(body())
 {
-    typename SnapshotOf<Target>::type saved(target);
+    typedef SnapshotOf<Target> Rule;
+    typename Rule::type saved(target);
     try {
         return body();
-    } catch (const std::bad_alloc&) {
-        saved.restore();
-        throw;
-    } catch (const std::length_error&) {
-        // A block larger than the process can describe: out of memory too.
-        saved.restore();
-        throw;
-    } catch (const MVRBaseException& e) {
-        if (isOutOfMemory(e))
+    } catch (...) {
+        if (Rule::restoresEveryFailure || handlingOutOfMemory())
             saved.restore();
         throw;
     }

@@ -53,12 +53,16 @@ ErrorState& state() {
 std::FILE* errorStream() {
     ErrorState& s = state();
     if (!s.unitsFilled) {
+        // The library lives inside its host's process: it writes to no
+        // stream of the host's unless the host hands it one (option 14490
+        // or l_error_stream with unit -3). Until then the error stream is
+        // none and messages stay on the error state for the caller to read.
         s.units[1] = stdin;
         s.units[2] = stdout;
-        s.units[3] = stderr;
+        s.units[3] = nullptr;
         s.unitsFilled = true;
     }
-    return s.units[3] != nullptr ? s.units[3] : stderr;
+    return s.units[3];
 }
 
 const char* outerRoutineName() {
@@ -342,6 +346,7 @@ void l_error_traceback() {
     std::lock_guard<std::recursive_mutex> lock(stats_library_mutex());
     ErrorState& s = state();
     std::FILE* out = errorStream();
+    if (out == nullptr) return;
     std::fputs("Here is a traceback of the calls in reverse order.\n"
                "  Error Type        Error Code              Routine\n"
                "  ----------        ----------              -------\n",

@@ -5,8 +5,15 @@
 // Every library routine pushes its name on entry and pops it on exit (use
 // RoutineScope). Errors are posted into the frame of the routine that found
 // them; when control returns to the caller outside the library the error is
-// printed and, when the stop flag of its type is set, the library stops by
-// throwing StatsError.
+// handed to the printer and, when the stop flag of its type is set, the
+// library stops by throwing StatsError.
+//
+// The library runs inside its host's process, so it writes nothing of its
+// own accord: the default printer and the traceback write to the error
+// stream, which is none until the user sets one (STATS_OPT_SET_ERROR_STREAM,
+// e.g. stderr in a program of its own), and message files are looked for
+// only along a search path the user sets (STATS_OPT_MESSAGE_PATH). The type,
+// code and message of an error stay readable either way.
 #ifndef STATISTICS_ERRORSTACK_H
 #define STATISTICS_ERRORSTACK_H
 

@@ -57,7 +57,8 @@ struct ErrorState {
 
 ErrorState& state();
 
-// The error stream (output unit 3).
+// The error stream (output unit 3); null, and nothing is written, until
+// the library's user sets one.
 std::FILE* errorStream();
 
 // The library routine that the caller outside the library called: the
@@ -80,7 +81,8 @@ std::string formatText(const char* conversion, std::size_t length, const std::st
 // open frame and throws StatsError.
 [[noreturn]] void stopLibrary(int type, std::int32_t code, const char* routine);
 
-// Reports a message-file problem once (message box or standard error).
+// Reports a message-file problem once: in a message box when that printer
+// was selected, else on the error stream when one is set.
 void reportFileProblem(const std::string& text);
 
 }  // namespace stats_internal

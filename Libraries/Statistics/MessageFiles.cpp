@@ -2,7 +2,9 @@
 // code / 100000 and its entry by code mod 100000. Files are read
 // defensively: every size, offset and shift is checked against the file and
 // the text buffer, and the texts are always terminated; a file that fails a
-// check counts as absent.
+// check counts as absent. Files are searched only along a path the
+// library's user set (option 11410); without one no file is looked for and
+// every message reads "Error code %ld.".
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -72,15 +74,11 @@ bool environmentIsSet(const std::string& name) {
 #endif
 }
 
+// The folders to search, from the path the library's user set (option
+// 11410): elements naming an environment variable ("$STATSERRPATH") are
+// replaced by its value, unset ones dropped.
 std::string searchList() {
-    ErrorState& s = state();
-    std::string path;
-    if (s.searchPathSet)
-        path = s.searchPath;
-    else if (environmentIsSet("STATSERRPATH"))
-        path = environmentValue("STATSERRPATH", 260);
-    else
-        path = ".;$LIB;/lib;c:/lib";
+    const std::string& path = state().searchPath;
     std::string joined;
     std::size_t start = 0;
     for (;;) {
@@ -227,6 +225,9 @@ bool lookUp(std::int32_t code, std::string* messageTemplate, std::string* codeNa
     ErrorState& s = state();
     const char* name = kFileNames[which];
     s.fileName = name;
+    // Inside a host's process the library looks for no file on the host's
+    // folders of its own accord: only along a path its user gave it.
+    if (!s.searchPathSet) return false;
     MessageFile& f = g_files[which];
     if (f.status == 0) {
         std::string reason;
@@ -303,8 +304,10 @@ void reportFileProblem(const std::string& text) {
         return;
     }
 #endif
-    std::fputs(text.c_str(), stderr);
-    std::fflush(stderr);
+    std::FILE* out = errorStream();
+    if (out == nullptr) return;
+    std::fputs(text.c_str(), out);
+    std::fflush(out);
 }
 
 }  // namespace stats_internal

@@ -1,5 +1,6 @@
-// Printers of the error stack: standard error (the default), a message box
-// and a console window.
+// Printers of the error stack: the error stream (the default; it writes
+// nothing until the library's user sets a stream), a message box and a
+// console window (each only when the user selects it).
 #include <cstdio>
 #include <string>
 
@@ -89,6 +90,7 @@ using namespace stats_internal;
 void stats_stderr_printer(int type, std::int32_t code, const char*, const char* message) {
     if (message == nullptr || message[0] == '\0') return;
     std::FILE* out = errorStream();
+    if (out == nullptr) return;
     writeFolded(type, code, message, "\n", [out](const std::string& piece) { std::fputs(piece.c_str(), out); });
     std::fflush(out);
 }

@@ -1,10 +1,13 @@
 // Matrices, their operations, and the identities that handles use.
 #include <gtest/gtest.h>
 
+#include <new>
+#include <stdexcept>
 #include <vector>
 
 #include "Matrix/Matrix.h"
 #include "Matrix/QuantityTypes.h"
+#include "Matrix/Snapshot.h"
 #include "TestSupport.h"
 
 using namespace qd;
@@ -323,3 +326,58 @@ TEST(Identity, SurvivesWorkingOnACopyAndAssigningBack)
 }
 
 }  // namespace
+
+// What a failed call gives back: a call on a matrix puts every series back
+// on any failure (a later series' refusal included), so the series the work
+// changed before it keep nothing of it; a call on one series puts it back
+// only when memory ran out and otherwise keeps what the work did.
+TEST(Snapshot, AMatrixCallGivesBackEverySeriesOnAnyFailure)
+{
+    struct Failure {
+        const char* label;
+        void (*raise)();
+        bool outOfMemory;
+    };
+    const Failure failures[] = {
+        {"a refused value", [] { qdThrow("test", 1, ErrorCode::NotMultiplicativeData); }, false},
+        {"another exception", [] { throw std::runtime_error("other"); }, false},
+        {"std::bad_alloc", [] { throw std::bad_alloc(); }, true},
+        {"code 3", [] { qdThrow("test", 1, ErrorCode::OutOfMemory); }, true},
+    };
+    for (const Failure& f : failures) {
+        SCOPED_TRACE(f.label);
+        Matrix m;
+        fill(m, {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}});
+        m.series(1).storedResults.store(QD_MEAN, 5.0);
+        const std::uint64_t first = m.series(0).identity();
+        const std::int32_t method = m.series(0).forecastMethodNumber;
+        // Series 0 and 1 receive results and a forecast period; series 2
+        // fails.
+        EXPECT_ANY_THROW(allOrNothing(m, [&] {
+            for (std::int32_t j = 0; j < 2; ++j) {
+                Series& s = m.series(j);
+                s.addObservation(0.0, QD_COMPUTED, FdCString("0"));
+                s.storedResults.store(QD_MEAN, 9.0);
+                s.observation(0).storedResults.store(QD_FORECAST, 1.5);
+                s.forecastMethodNumber = QD_HOLT_WINTERS;
+            }
+            f.raise();
+        }));
+        for (std::int32_t j = 0; j < 3; ++j) {
+            const Series& s = m.series(j);
+            EXPECT_EQ(3, s.numObservations()) << j;
+            EXPECT_EQ(j == 1 ? 5.0 : 0.0, s.storedResults.value(QD_MEAN)) << j;
+            EXPECT_EQ(0.0, s.observation(0).storedResults.value(QD_FORECAST)) << j;
+            EXPECT_EQ(method, s.forecastMethodNumber) << j;
+        }
+        EXPECT_EQ(first, m.series(0).currentIdentity());
+
+        // On one series only a lack of memory gives the series back.
+        Series& s = m.series(0);
+        EXPECT_ANY_THROW(allOrNothing(s, [&] {
+            s.addObservation(0.0, QD_COMPUTED, FdCString("0"));
+            f.raise();
+        }));
+        EXPECT_EQ(f.outOfMemory ? 3 : 4, s.numObservations());
+    }
+}

@@ -15,6 +15,8 @@
 #endif
 
 #include "Statistics/ErrorStack.h"
+#include "Statistics/GeneratorCall.h"
+#include "Statistics/RandomGenerators.h"
 #include "Statistics/StatsError.h"
 #include "StatsTestSupport.h"
 
@@ -518,11 +520,11 @@ TEST(MessageFiles, ReadInEveryLayout) {
 TEST(MessageFiles, MissingFileIsReportedOnce) {
     const std::string dir = testDirectory("empty");
     useSearchPath(dir.c_str());
-    testing::internal::CaptureStderr();
+    CapturedErrorStream stream;  // the report goes to the error stream its user set
     EXPECT_EQ("Error code 5.", l_message_text(5));
     EXPECT_EQ("Error code 7.", l_message_text(7));
     EXPECT_EQ("9", l_message_code_name(9));
-    EXPECT_EQ("Error in reading stats_e.bin\nFile not found.\n", testing::internal::GetCapturedStderr());
+    EXPECT_EQ("Error in reading stats_e.bin\nFile not found.\n", stream.text());
     useSearchPath(nullptr);
 }
 
@@ -536,12 +538,10 @@ TEST(MessageFiles, DamagedFilesCountAsAbsent) {
     for (Damage d : {Damage{"offsets past the end", true, 29432}, Damage{"wrong magic", false, 0x1234}}) {
         writeMessageFile(dir + "/egerr.bin", kEntries, false, 1, d.offsetsPastTheEnd, d.magic);
         useSearchPath(dir.c_str());
-        testing::internal::CaptureStderr();
+        CapturedErrorStream stream;
         EXPECT_EQ("Error code 100012.", l_message_text(100012)) << d.label;
         EXPECT_EQ("Error code 100007.", l_message_text(100007)) << d.label;
-        EXPECT_EQ("Error in reading egerr.bin\nFile is not in statserr.bin format.\n",
-                  testing::internal::GetCapturedStderr())
-            << d.label;
+        EXPECT_EQ("Error in reading egerr.bin\nFile is not in statserr.bin format.\n", stream.text()) << d.label;
     }
     // A truncated file: the header is all there is.
     {
@@ -550,12 +550,98 @@ TEST(MessageFiles, DamagedFilesCountAsAbsent) {
         std::fwrite(header, 1, sizeof header, f);
         std::fclose(f);
         useSearchPath(dir.c_str());
-        testing::internal::CaptureStderr();
+        CapturedErrorStream stream;
         EXPECT_EQ("Error code 100012.", l_message_text(100012));
-        EXPECT_EQ("Error in reading egerr.bin\nFile is not in statserr.bin format.\n",
-                  testing::internal::GetCapturedStderr());
+        EXPECT_EQ("Error in reading egerr.bin\nFile is not in statserr.bin format.\n", stream.text());
     }
     useSearchPath(nullptr);
+}
+
+namespace {
+
+void unsetEnvironment(const char* name) {
+#ifdef _WIN32
+    SetEnvironmentVariableA(name, nullptr);
+#else
+    unsetenv(name);
+#endif
+}
+
+std::vector<std::string> g_refusalMessages;
+void refusalHook(int type, std::int32_t code, const char* message) {
+    if (type != 0 && message != nullptr && message[0] != '\0') g_refusalMessages.push_back(std::to_string(code) + ": " + message);
+}
+
+}  // namespace
+
+// A library inside another program's process (the automation server) writes
+// nothing to that program's standard output or error and reads no message
+// file from its search path: without an error stream or a search path given
+// by the library's user, every refused call is silent, with its type and
+// code (and the fallback text) left for the caller to read. A message file
+// that the old default search would have found (through STATSERRPATH) lies
+// ready, so a lookup would show in the text.
+TEST(ErrorStack, RefusedCallsWriteNothingToTheProcessStreams) {
+    const std::string dir = testDirectory("silent");
+    writeMessageFile(dir + "/stats_e.bin", {{603, "603 from the file", "E_603"}, {20664, "20664 from the file", "E_20664"}},
+                     false, 0);
+    setEnvironment("STATSERRPATH", dir.c_str());
+    useSearchPath(nullptr);
+    struct Refusal {
+        const char* label;
+        void (*call)();
+        int type;
+        std::int32_t code;
+        const char* message;  // as the hook sees it
+    };
+    const Refusal refusals[] = {
+        {"lognormal draws beyond the doubles (TERMINAL, stops)",
+         [] { stats_free(stats_d_random_lognormal(1000, 709.0, 1.0, 0)); }, STATS_TERMINAL, 20664,
+         "Error code 20664."},
+        {"a lognormal spread below zero", [] { stats_free(stats_d_random_lognormal(5, 0.0, -1.0, 0)); },
+         STATS_TERMINAL, 20664, "Error code 20664."},
+        {"a count of none (TERMINAL from the argument check)",
+         [] { stats_free(stats_d_random_lognormal(0, 0.0, 1.0, 0)); }, STATS_TERMINAL, 603, "Error code 603."},
+        {"a warning printed at the return", [] {
+             l_error_push("warns");
+             l_error_post(STATS_WARNING, 7);
+             l_error_pop("warns");
+         }, STATS_WARNING, 7, "Error code 7."},
+        {"a fatal error, printed and stopping", [] {
+             l_error_push("fails");
+             stats_e1mes(STATS_FATAL, 8, "fatal text");
+             l_error_pop("fails");
+         }, STATS_FATAL, 8, "fatal text"},
+        {"an internal error with its traceback", [] { stats_e1mes(9, 5, "x"); }, STATS_INTERNAL, 160, nullptr},
+    };
+    g_refusalMessages.clear();
+    l_error_set_hook(&refusalHook);
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    std::vector<std::pair<int, std::int32_t>> posted;
+    for (const Refusal& r : refusals) {
+        try {
+            r.call();
+        } catch (const StatsError&) {
+        }
+        posted.emplace_back(l_error_type_at(1), l_error_code_at(1));
+        stats_e1mes(0, 0, nullptr);
+    }
+    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string err = testing::internal::GetCapturedStderr();
+    l_error_set_hook(nullptr);
+    unsetEnvironment("STATSERRPATH");
+    l_message_files_release();
+    EXPECT_EQ("", out);
+    EXPECT_EQ("", err);
+    for (std::size_t k = 0; k < posted.size(); ++k) {
+        EXPECT_EQ(refusals[k].type, posted[k].first) << refusals[k].label;
+        EXPECT_EQ(refusals[k].code, posted[k].second) << refusals[k].label;
+    }
+    std::vector<std::string> expected;
+    for (const Refusal& r : refusals)
+        if (r.message != nullptr) expected.push_back(std::to_string(r.code) + ": " + r.message);
+    EXPECT_EQ(expected, g_refusalMessages);
 }
 
 namespace {

@@ -920,9 +920,10 @@ TEST_F(ComputeMembersTest, ForecastBeyondAnyStorage)
     EXPECT_EQ(4.0, observationStatistic(series.get(), 0, 29));
 }
 
-// A statistic that fails on one series of a matrix reports that failure;
-// the series before it keep their results.
-TEST_F(ComputeMembersTest, MatrixFailureKeepsEarlierSeriesResults)
+// A statistic that fails on one series of a matrix reports that failure,
+// and the series before it keep nothing of the failed call; on its own the
+// first series has its result.
+TEST_F(ComputeMembersTest, MatrixFailureLeavesEarlierSeriesAsTheyWere)
 {
     Ref<IMatrixX> matrix;
     create(CLSID_MatrixX, IID_IMatrixX, matrix);
@@ -946,9 +947,12 @@ TEST_F(ComputeMembersTest, MatrixFailureKeepsEarlierSeriesResults)
     ASSERT_EQ(S_OK, matrix->get_Series(0, first.put()));
     ASSERT_EQ(S_OK, matrix->get_Series(1, second.put()));
     EXPECT_EQ(S_OK, first->get_NumStatistics(4000, &n));
+    EXPECT_EQ(0, n);
+    EXPECT_EQ(S_OK, second->get_NumStatistics(4000, &n));
+    EXPECT_EQ(0, n);
+    ASSERT_EQ(S_OK, first->CalculatePartialAutoCorrelationCoefficient(-2, -1, 180));
+    EXPECT_EQ(S_OK, first->get_NumStatistics(4000, &n));
     EXPECT_EQ(1, n);
     double value = statistic(first.get(), 4000);
     EXPECT_TRUE(std::isfinite(value) && std::fabs(value) < 1.0) << value;
-    EXPECT_EQ(S_OK, second->get_NumStatistics(4000, &n));
-    EXPECT_EQ(0, n);
 }
