@@ -591,6 +591,10 @@ double l_chi_squared_upper_tail(double chi2, double df) {
             const double r = 1.0 / z;
             return std::exp(a * std::log(z) - z) * chiSquaredAsymptoticSum(a, r, eps) * r / g;
         }
+        // Where the power series holds, its complement beyond the mean is
+        // Gamma(a, z) / Gamma(a), whose continued fraction keeps the
+        // tail's relative precision (1 less the series keeps eps only).
+        if (z >= a + 1.0) return std::exp(l_r9lgic(a, z, std::log(z)) - stats_d_log_gamma(a));
         if (df <= 25.0 || chi2 >= 2.0) return 1.0 - std::exp(a * std::log(z) - z) * chiSquaredPowerSum(a, z, g, eps);
         return 1.0;
     }

@@ -11,9 +11,11 @@ double stats_d_chi_squared_cdf(double chi2, double df);
 // The complement of stats_d_chi_squared_cdf, P(X > chi2), from the same
 // formulas but formed directly, so that a small upper tail keeps its
 // relative precision (1 - the distribution function keeps only its
-// absolute one); its asymptotic series and the normal tail of the
-// Wilson-Hilferty form continue past the points where the distribution
-// function gives 1. df must be at least 0.5; no error is posted.
+// absolute one): its asymptotic series as it stands, the power series'
+// complement by the continued fraction of the incomplete gamma function
+// beyond the mean, the normal tail of the Wilson-Hilferty form; all
+// continue past the points where the distribution function gives 1. df
+// must be at least 0.5; no error is posted.
 double l_chi_squared_upper_tail(double chi2, double df);
 // ln P(X <= chi2) for df at most 65 from the distribution function's power
 // series, also below chi2 = 1e-12 (and, for df above 25, below 2), where

@@ -97,11 +97,7 @@ TEST(SimpleStatistics, ChiSquaredQuantileTable) {
     for (const ChiSquaredQuantileRow& r : kChiSquaredQuantiles) {
         const double x = stats_d_chi_squared_inverse_cdf(r.p, r.df);
         EXPECT_EQ(0, l_error_code_at(1)) << r.df << " " << r.p;
-        // Where the upper tail is 1 less the power series (below 26 for df
-        // up to 26), it keeps an absolute precision of eps: a relative one
-        // of eps / (1 - p).
-        const double tolerance = r.p > 0.5 ? std::fmax(1e-12, 4.0 * DBL_EPSILON / (1.0 - r.p)) : 1e-12;
-        EXPECT_NEAR(x, r.x, tolerance * r.x) << r.df << " " << r.p;
+        EXPECT_NEAR(x, r.x, 1e-12 * r.x) << r.df << " " << r.p;
     }
 }
 

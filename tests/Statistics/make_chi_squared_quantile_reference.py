@@ -66,9 +66,16 @@ def log_lower(x, df):
 
 
 def log_upper(x, df):
-    """ln P(X > x) of the library's formulas, df <= 65."""
+    """ln P(X > x) of the library's formulas, df <= 65: where the power
+    series holds, the complement of its sum to convergence (which the
+    library forms by the incomplete gamma function's continued fraction
+    beyond the mean; 1 less the series stopped at eps of its sum differs
+    from it by some eps)."""
     if asymptotic_region(x, df):
         return log_asymptotic(x, df)
+    a, z = mp.mpf(df) / 2, mp.mpf(x) / 2
+    if z >= a + 1:
+        return mp.log(mp.gammainc(a, z, mp.inf, regularized=True))
     return mp.log(1 - mp.exp(log_series(x, df)))
 
 
