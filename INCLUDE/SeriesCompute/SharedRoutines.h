@@ -208,6 +208,14 @@ double unscaled(double x, std::int32_t exponent);
 // that no statistic stores an overflow as a result.
 double finiteResult(double value, const char* path, std::int32_t line);
 
+// value itself when it is finite and every actual value of the range (last,
+// count; the sentinels resolved, the range already checked by the caller)
+// is finite; otherwise fails with 3004 from `path`: a statistic of values
+// that are not all numbers stores nothing, whatever its own formula made of
+// them (a NaN skipped by a comparison, an infinite extreme).
+double finiteOverRange(Series& series, std::int32_t last, std::int32_t count, double value, const char* path,
+                       std::int32_t line);
+
 // Older names of the last two routines.
 inline void autocorrelationSeries(Series& source, Series& target, std::int32_t last, std::int32_t count,
                                   std::int32_t numLags)

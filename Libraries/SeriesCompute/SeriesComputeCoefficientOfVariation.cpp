@@ -12,7 +12,8 @@ const char* const QD_SOURCE_PATH = "Libraries\\SeriesCompute\\SeriesComputeCoeff
 
 // 100 x standard deviation / mean, a percentage; 0 (not cached) when the
 // mean is zero at the precision of the values (within 2^-40 of the largest
-// magnitude, whatever their unit).
+// magnitude, whatever their unit). A range holding a value that is not
+// finite has neither: 3004.
 double SeriesComputeCoefficientOfVariation::compute(Series& series)
 {
     const CacheRule rule{QD_COEFFICIENT_OF_VARIATION, StatisticInputs::VALUES, 1};
@@ -38,7 +39,7 @@ double SeriesComputeCoefficientOfVariation::compute(Series& series)
         }
         return result;
     });
-    return value;
+    return finiteOverRange(series, last, count, value, QD_SOURCE_PATH, __LINE__);
 }
 
 } // namespace qd

@@ -1,7 +1,12 @@
 #include "SeriesCompute/SeriesStatistics.h"
+#include "SeriesCompute/SharedRoutines.h"
 #include "SeriesCompute/StatisticsCache.h"
 
 namespace qd {
+
+namespace {
+const char* const QD_SOURCE_PATH = "Libraries\\SeriesCompute\\SeriesComputeMax";
+}  // namespace
 
 double maximumOfValues(Series& series, std::int32_t last, std::int32_t count)
 {
@@ -17,9 +22,11 @@ double maximumOfValues(Series& series, std::int32_t last, std::int32_t count)
     });
 }
 
+// A range holding a value that is not a number (which the comparisons would
+// pass over) or an infinite one fails with 3004.
 double SeriesComputeMax::compute(Series& series)
 {
-    return maximumOfValues(series, last, count);
+    return finiteOverRange(series, last, count, maximumOfValues(series, last, count), QD_SOURCE_PATH, __LINE__);
 }
 
 } // namespace qd

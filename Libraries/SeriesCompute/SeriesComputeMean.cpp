@@ -6,6 +6,10 @@
 
 namespace qd {
 
+namespace {
+const char* const QD_SOURCE_PATH = "Libraries\\SeriesCompute\\SeriesComputeMean";
+}  // namespace
+
 double meanOfArray(const double* a, std::int32_t first, std::int32_t count)
 {
     const std::int32_t last = first + count - 1;
@@ -53,9 +57,11 @@ double checkedMean(Series& series, std::int32_t last, std::int32_t count)
     return meanOfValues(series, last, count);
 }
 
+// A range holding a value that is not a number, or an infinite one, has no
+// mean to store: 3004, as every other statistic of the values.
 double SeriesComputeMean::compute(Series& series)
 {
-    return checkedMean(series, last, count);
+    return finiteOverRange(series, last, count, checkedMean(series, last, count), QD_SOURCE_PATH, __LINE__);
 }
 
 } // namespace qd

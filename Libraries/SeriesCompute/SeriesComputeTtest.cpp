@@ -23,6 +23,11 @@ const char* const QD_SOURCE_PATH = "Libraries\\SeriesCompute\\SeriesComputeTtest
 
 const std::int32_t kMinimumValues = 8;
 
+// The t value of a coefficient that takes part in an exact fit: its
+// standard error is rounding, so that its ratio to it means nothing; the
+// regression gives the same figure.
+const double kExactFitT = 1e12;
+
 // Element i of a stored coefficient vector; a missing one cannot rebuild
 // the model ("T-test not supported for this method or statistic.").
 double storedCoefficient(const Series& series, std::int32_t type, std::int32_t i)
@@ -383,6 +388,11 @@ double SeriesComputeTtest::compute(Series& series)
         }
         working.addObservation(value, QD_SUPPLIED, FdCString());
     }
+    // The largest magnitude of the data the differences are taken of: each
+    // difference carries their rounding.
+    double dataLevel = 0.0;
+    for (std::int32_t i = 0; i < working.numObservations(); ++i)
+        dataLevel = std::fmax(dataLevel, std::fabs(working.observation(i).value));
     for (std::int32_t i = 0; i < d; ++i)
         BJ_identify_dDClass::difference(working, 1, 1);
     for (std::int32_t i = 0; i < D; ++i)
@@ -449,6 +459,17 @@ double SeriesComputeTtest::compute(Series& series)
         sse += a[k] * a[k];
     }
     const PredictionDerivatives derivatives(model, y, yhat, initial, static_cast<std::int32_t>(K));
+
+    // An exact fit: residuals within the rounding of the values and their
+    // predictions at their own magnitudes, and of the data the differences
+    // were taken of (half a unit in the last place of their level for each
+    // unit of weight of the difference operator, 2^(d + D)).
+    const std::int32_t differences = d + D;
+    const double carried = differences > 0 ? std::ldexp(halfUnitInLastPlace(std::ldexp(dataLevel, -scale)),
+                                                        differences > 60 ? 60 : differences)
+                                           : 0.0;
+    const double allowance = roundingAllowance(y.data(), yhat.data(), m, carried);
+    const bool exactFit = residualsAreWithinRounding(a.data(), m, allowance);
 
     // 5. The design matrix, one row per t = t0 .. m - 1: column j holds the
     // derivative of the one-step prediction yhat(t) with respect to
@@ -572,12 +593,49 @@ double SeriesComputeTtest::compute(Series& series)
             qdThrow(QD_SOURCE_PATH, 226, ErrorCode::DeterminantZero);
     }
 
-    // A coefficient of the lags (free of the data's unit) whose standard
-    // error is below 1e-12 has t = 0, and so has any of a zero standard
-    // error (an exact fit); an undetermined coefficient refuses its group.
-    auto tValue = [&](std::int32_t column, double coefficient) {
+    // Within an exact fit, what a coefficient adds to the predictions: the
+    // constant mu times the AR operators at 1; phi(i) times the value i
+    // periods back less mu; Phi(J) the same S J periods back; theta(j) and
+    // Theta(J) times the residual that far back (the fit's own rounding).
+    // A coefficient whose additions stay within the rounding of the fit is
+    // zero at working precision.
+    auto addsOnlyRounding = [&](std::int32_t group, std::int64_t lag, double coefficient) {
+        std::vector<double> added;
+        const double centre = hasConstant ? model.processMean : 0.0;
+        for (std::int64_t t = t0; t < m; ++t) {
+            const std::int64_t k = t - lag;
+            if (k < 0)
+                continue;
+            const std::size_t kk = static_cast<std::size_t>(k);
+            const double regressor = group == QD_BOX_JENKINS_MA_PARAM || group == QD_BOX_JENKINS_MA_SEASONAL_PARAM
+                                         ? a[kk]
+                                         : y[kk] - centre;
+            added.push_back(coefficient * regressor);
+        }
+        return residualsAreWithinRounding(added.data(), static_cast<std::int32_t>(added.size()), allowance);
+    };
+    auto constantAddsOnlyRounding = [&] {
+        double regular = 1.0;
+        for (std::int32_t i = 0; i < p; ++i)
+            regular -= model.arCoefficient(i);
+        double seasonal = 1.0;
+        for (std::int32_t J = 0; J < P; ++J)
+            seasonal -= model.seasonalArCoefficient(J);
+        const double added = model.processMean * regular * seasonal;
+        return residualsAreWithinRounding(&added, 1, allowance);
+    };
+
+    // An undetermined coefficient refuses its group (as a column that the
+    // regression cannot resolve does). A coefficient of the lags (free of
+    // the data's unit) whose standard error is below 1e-12 has t = 0, and so
+    // has any of a zero standard error outside an exact fit. Within an
+    // exact fit a coefficient that adds only rounding has t = 0 and one
+    // that takes part kExactFitT.
+    auto tValue = [&](std::int32_t column, double coefficient, bool onlyRounding) {
         if (undetermined[static_cast<std::size_t>(column)])
             qdThrow(QD_SOURCE_PATH, 214, ErrorCode::DeterminantZero);
+        if (exactFit)
+            return onlyRounding ? 0.0 : kExactFitT;
         const std::int32_t k = position[static_cast<std::size_t>(column)];
         const double se = std::sqrt(B(k, k)) * sigma;
         const bool isConstant = hasConstant && !meanDropped && column == 0;
@@ -592,7 +650,7 @@ double SeriesComputeTtest::compute(Series& series)
     if (parameter == QD_BOX_JENKINS_CONSTANT_PARAM) {
         // The constant's column is the derivative with respect to the
         // process mean, the stored constant itself.
-        const double t = meanDropped ? 0.0 : tValue(0, model.processMean);
+        const double t = meanDropped ? 0.0 : tValue(0, model.processMean, exactFit && constantAddsOnlyRounding());
         series.storedResults.createMultiple(QD_T_TEST, 1);
         series.storedResults.storeMultiple(QD_T_TEST, 0, t);
         return 0.0;
@@ -606,6 +664,7 @@ double SeriesComputeTtest::compute(Series& series)
     default: count = Q; offset += p + q + P; break;
     }
     std::vector<double> t(static_cast<std::size_t>(count));
+    const bool seasonalGroup = parameter == QD_BOX_JENKINS_AR_SEASONAL_PARAM || parameter == QD_BOX_JENKINS_MA_SEASONAL_PARAM;
     for (std::int32_t i = 0; i < count; ++i) {
         double coefficient = 0.0;
         switch (parameter) {
@@ -614,7 +673,9 @@ double SeriesComputeTtest::compute(Series& series)
         case QD_BOX_JENKINS_AR_SEASONAL_PARAM: coefficient = model.seasonalArCoefficient(i); break;
         default: coefficient = model.seasonalMaCoefficient(i); break;
         }
-        t[static_cast<std::size_t>(i)] = tValue(offset + i, coefficient);
+        const std::int64_t lag = seasonalGroup ? static_cast<std::int64_t>(S) * (i + 1) : i + 1;
+        t[static_cast<std::size_t>(i)] =
+            tValue(offset + i, coefficient, exactFit && addsOnlyRounding(parameter, lag, coefficient));
     }
     series.storedResults.createMultiple(QD_T_TEST, count);
     for (std::int32_t i = 0; i < count; ++i)

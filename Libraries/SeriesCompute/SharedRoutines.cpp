@@ -367,4 +367,15 @@ double finiteResult(double value, const char* path, std::int32_t line)
     return value;
 }
 
+double finiteOverRange(Series& series, std::int32_t last, std::int32_t count, double value, const char* path,
+                       std::int32_t line)
+{
+    resolveSeriesRange(series, last, count);
+    const double* a = series.values(0);
+    for (std::int32_t i = last - count + 1; i <= last; ++i)
+        if (!std::isfinite(a[i]))
+            qdThrow(path, line, ErrorCode::DividedByZero);
+    return finiteResult(value, path, line);
+}
+
 } // namespace qd

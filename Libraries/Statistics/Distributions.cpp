@@ -215,7 +215,12 @@ double betaQuantileNewton(double pp, double aa, double bb, double p, bool exchan
     const double s = aa + bb;
     const double lnBeta = stats_d_log_beta(aa, bb);
     const double lnP = std::log(pp);
-    const double lnFloor = std::log(stats_dmach(1)) + 10.0;
+    // The floor of step 6: the smallest normal double. A quantile above it
+    // is reached (a margin above it, as the floor once had, returned 0 for
+    // quantiles such as 2e-304 that a double holds to full precision);
+    // below it the quantile has lost digits to the subnormal range and 0 is
+    // returned.
+    const double lnFloor = std::log(stats_dmach(1));
     double x = aa / s;
     // A starting point that underflows lies below the floor of step 6.
     if (!(x > 0.0) || std::log(x) <= lnFloor) return exchanged ? 1.0 : 0.0;
@@ -457,6 +462,46 @@ double tInverseWork(double p, double df) {
     return t;
 }
 
+// The sum of the upper-tail asymptotic series of the chi-squared
+// distribution function at a = df / 2, z = chi2 / 2 (r = 1 / z): the upper
+// tail is e^(a ln z - z) sum r / Gamma(a).
+double chiSquaredAsymptoticSum(double a, double r, double eps) {
+    double c = a - 1.0;
+    double term = r * c;
+    double sum = 1.0 + term;
+    for (int i = 2; i <= 50; ++i) {
+        c -= 1.0;
+        term = r * term * c;
+        if (term <= sum * eps) break;
+        sum += term;
+    }
+    return sum;
+}
+
+// The sum of the power series of the chi-squared distribution function at
+// a = df / 2, z = chi2 / 2 with g = Gamma(a): the distribution function is
+// e^(a ln z - z) sum.
+double chiSquaredPowerSum(double a, double z, double g, double eps) {
+    double t = 1.0 / (g * a);
+    double sum = t;
+    for (int i = 1; i <= 50; ++i) {
+        t = z * t / (a + i);
+        if (t <= sum * eps) break;
+        sum += t;
+    }
+    return sum;
+}
+
+// Where the distribution function's formulas for df above 65 start: below
+// this it gives 0.
+const double kWilsonHilfertyFloor = 2.0;
+
+// Wilson and Hilferty's normal deviate of chi2 at df degrees of freedom.
+double wilsonHilfertyDeviate(double chi2, double df) {
+    const double c = (2.0 / 9.0) / df;
+    return (std::pow(chi2 / df, 1.0 / 3.0) - (1.0 - c)) / std::sqrt(c);
+}
+
 double chiSquaredCdfWork(double chi2, double df) {
     const double eps = stats_dmach(4);
     const bool negative = chi2 < 0.0;
@@ -480,34 +525,15 @@ double chiSquaredCdfWork(double chi2, double df) {
         if (z >= l_dmax(a * 0.5, 13.0)) {
             // Upper-tail asymptotic series.
             const double r = 1.0 / z;
-            double c = a - 1.0;
-            double term = r * c;
-            double sum = 1.0 + term;
-            for (int i = 2; i <= 50; ++i) {
-                c -= 1.0;
-                term = r * term * c;
-                if (term <= sum * eps) break;
-                sum += term;
-            }
-            return 1.0 - std::exp(a * std::log(z) - z) * sum * r / g;
+            return 1.0 - std::exp(a * std::log(z) - z) * chiSquaredAsymptoticSum(a, r, eps) * r / g;
         }
-        if (df <= 25.0 || chi2 >= 2.0) {
-            // Power series.
-            double t = 1.0 / (g * a);
-            double sum = t;
-            for (int i = 1; i <= 50; ++i) {
-                t = z * t / (a + i);
-                if (t <= sum * eps) break;
-                sum += t;
-            }
-            return std::exp(a * std::log(z) - z) * sum;
-        }
+        // Power series.
+        if (df <= 25.0 || chi2 >= 2.0) return std::exp(a * std::log(z) - z) * chiSquaredPowerSum(a, z, g, eps);
         return 0.0;
     }
-    if (chi2 < 2.0) return 0.0;
+    if (chi2 < kWilsonHilfertyFloor) return 0.0;
     // Wilson-Hilferty transform.
-    const double c = (2.0 / 9.0) / df;
-    const double z = (std::pow(chi2 / df, 1.0 / 3.0) - (1.0 - c)) / std::sqrt(c);
+    const double z = wilsonHilfertyDeviate(chi2, df);
     if (z > 5.0) return 1.0;
     if (z < -18.8055) {
         l_error_post(STATS_ALERT, 9019);
@@ -551,6 +577,43 @@ double stats_dbetin(double p, double a, double b) {
     const double result = dbetinWork(p, a, b);
     scope.pop();
     return result;
+}
+
+double l_chi_squared_upper_tail(double chi2, double df) {
+    if (!(chi2 > 1e-12)) return 1.0;
+    if (std::isinf(chi2)) return 0.0;
+    const double eps = stats_dmach(4);
+    if (df <= 65.0) {
+        const double a = df * 0.5;
+        const double z = chi2 * 0.5;
+        const double g = stats_d_gamma(a);
+        if (z >= l_dmax(a * 0.5, 13.0)) {
+            const double r = 1.0 / z;
+            return std::exp(a * std::log(z) - z) * chiSquaredAsymptoticSum(a, r, eps) * r / g;
+        }
+        // Where the power series holds, its complement beyond the mean is
+        // Gamma(a, z) / Gamma(a), whose continued fraction keeps the
+        // tail's relative precision (1 less the series keeps eps only).
+        if (z >= a + 1.0) return std::exp(l_r9lgic(a, z, std::log(z)) - stats_d_log_gamma(a));
+        if (df <= 25.0 || chi2 >= 2.0) return 1.0 - std::exp(a * std::log(z) - z) * chiSquaredPowerSum(a, z, g, eps);
+        return 1.0;
+    }
+    if (chi2 < kWilsonHilfertyFloor) return 1.0;
+    return stats_d_normal_cdf(-wilsonHilfertyDeviate(chi2, df));
+}
+
+double l_chi_squared_log_series(double chi2, double df) {
+    const double a = df * 0.5;
+    const double z = chi2 * 0.5;
+    return a * std::log(z) - z + std::log(chiSquaredPowerSum(a, z, stats_d_gamma(a), stats_dmach(4)));
+}
+
+double l_chi_squared_reach(double df) {
+    if (df <= 65.0) return 0.0;
+    // The distribution function is 0 below chi2 = 2 and below the deviate
+    // -18.8055; above both it is Phi of the deviate, which rises with chi2.
+    const double z = wilsonHilfertyDeviate(kWilsonHilfertyFloor, df);
+    return z < -18.8055 ? stats_d_normal_cdf(-18.8055) : stats_d_normal_cdf(z);
 }
 
 double stats_d_chi_squared_cdf(double chi2, double df) {

@@ -20,6 +20,7 @@
 #include "Statistics/GeneratorCall.h"
 #include "Statistics/MachineConstants.h"
 #include "Statistics/RoutineScope.h"
+#include "Statistics/SpecialFunctions.h"
 
 namespace {
 
@@ -37,6 +38,109 @@ struct Options {
 
 void warn(std::int32_t code) { l_error_post(STATS_WARNING, code); }
 
+// Probabilities within this of 1 are solved on the upper tail itself: there
+// the distribution function less p keeps only an absolute precision of eps,
+// a relative one of eps / (1 - p) in the tail that decides the quantile.
+const double kUpperTailProbability = 0x1p-13;
+
+// The distribution function at a trial point of the search: the alert of
+// its far lower tail (9019, where it gives 0) belongs to the trial, not to
+// the quantile, and is cleared.
+double distributionAtTrial(double x, double df) {
+    const double F = stats_d_chi_squared_cdf(x, df);
+    if (l_error_type_at(0) == STATS_ALERT) stats_e1mes(0, 0, nullptr);
+    return F;
+}
+
+// The root of h, increasing in x > 0, between lo and hi (h(lo) < 0 <= h(hi)):
+// false position with Illinois' halving of the kept end's value, a
+// bisection where a step leaves the bracket or a value is not finite, until
+// the bracket is at most 4 eps wide relative to its lower end (or its ends
+// are neighbouring doubles).
+template <class H>
+double solveBracketed(const H& h, double lo, double hLo, double hi, double hHi, double eps) {
+    int side = 0;
+    for (int i = 0; i < 400; ++i) {
+        if (hi - lo <= 4.0 * eps * lo || std::nextafter(lo, hi) >= hi) break;
+        double c = hi - hHi * (hi - lo) / (hHi - hLo);
+        if (!(c > lo && c < hi)) c = lo > 0.0 && hi / lo > 4.0 ? std::sqrt(lo) * std::sqrt(hi) : 0.5 * (lo + hi);
+        const double hc = h(c);
+        if (std::isnan(hc)) break;
+        if (hc < 0.0) {
+            lo = c;
+            hLo = hc;
+            if (side == -1) hHi *= 0.5;
+            side = -1;
+        } else {
+            hi = c;
+            hHi = hc;
+            if (side == 1) hLo *= 0.5;
+            side = 1;
+        }
+    }
+    return hHi == 0.0 ? hi : 0.5 * (lo + hi);
+}
+
+// The root of h (increasing in x > 0) from a start x0 > 0: the bracket by
+// doubling or halving x, then solveBracketed. NaN when no bracket is found
+// among the doubles.
+template <class H>
+double solveFrom(const H& h, double x0, double eps) {
+    double lo = x0, hi = x0;
+    double hLo = h(x0), hHi = hLo;
+    for (int i = 0; i < 2200 && !(hHi >= 0.0); ++i) {
+        lo = hi;
+        hLo = hHi;
+        hi = 2.0 * hi;
+        if (!std::isfinite(hi)) return std::numeric_limits<double>::quiet_NaN();
+        hHi = h(hi);
+    }
+    for (int i = 0; i < 2200 && !(hLo < 0.0); ++i) {
+        hi = lo;
+        hHi = hLo;
+        lo = 0.5 * lo;
+        if (!(lo > 0.0)) return std::numeric_limits<double>::quiet_NaN();
+        hLo = h(lo);
+    }
+    if (!(hLo < 0.0 && hHi >= 0.0)) return std::numeric_limits<double>::quiet_NaN();
+    return solveBracketed(h, lo, hLo, hi, hHi, eps);
+}
+
+// The quantile of p within kUpperTailProbability of 1: the root of
+// ln Q(x) = ln (1 - p) on the upper tail Q of the distribution function
+// (1 - p is exact there), from Wilson and Hilferty's start.
+double chiSquaredUpperQuantile(double p, double df, double eps) {
+    const double lnQ = std::log(1.0 - p);
+    const auto h = [&](double x) {
+        const double tail = l_chi_squared_upper_tail(x, df);
+        return tail > 0.0 ? lnQ - std::log(tail) : std::numeric_limits<double>::infinity();
+    };
+    const double z = -stats_d_normal_inverse_cdf(1.0 - p);
+    const double w = 2.0 / (9.0 * df);
+    double x0 = df * std::pow(std::max(0.0, 1.0 - w + z * std::sqrt(w)), 3.0);
+    if (!(x0 > 0.0 && std::isfinite(x0))) x0 = df;
+    return solveFrom(h, x0, eps);
+}
+
+// The quantile of a p below what the distribution function's floors let
+// its search reach (df at most 65): the root of ln P(x) = ln p on its power
+// series, from the series' leading term z^a / Gamma(a + 1), z = x / 2. NaN
+// when the quantile lies below the smallest double.
+double chiSquaredLowerQuantile(double p, double df, double eps) {
+    const double lnP = std::log(p);
+    const double a = 0.5 * df;
+    const double lnX0 = std::log(2.0) + (lnP + stats_d_log_gamma(a + 1.0)) / a;
+    const double smallest = std::numeric_limits<double>::denorm_min();
+    if (lnX0 < std::log(smallest) - 1.0) return std::numeric_limits<double>::quiet_NaN();
+    const auto h = [&](double x) { return l_chi_squared_log_series(x, df) - lnP; };
+    const double x = solveFrom(h, std::max(smallest, std::exp(lnX0)), eps);
+    return x > 0.0 ? x : std::numeric_limits<double>::quiet_NaN();
+}
+
+// Below this many times the distribution function's value at its floor
+// (1e-12, or 2 for df above 25) the power series is solved directly.
+const double kFloorMargin = 4.0;
+
 double chiSquaredInverseWork(double p, double df) {
     const double nan = stats_dmach(6);
     if (!(p > 0.0 && p < 1.0)) {
@@ -50,11 +154,47 @@ double chiSquaredInverseWork(double p, double df) {
         return nan;
     }
     const double eps = stats_dmach(4);
-    auto f = [&](double x) { return stats_d_chi_squared_cdf(x, df) - p; };
+    // A quantile that no double holds, or a probability below what the
+    // distribution function reaches above 0 (its Wilson-Hilferty form for
+    // df above 65 starts from 0 at a jump): no value is right, and none is
+    // returned.
+    auto unreachable = [&] {
+        warn(9052);
+        return nan;
+    };
+    if (1.0 - p < kUpperTailProbability) {
+        const double x = chiSquaredUpperQuantile(p, df, eps);
+        return std::isnan(x) ? unreachable() : x;
+    }
+    if (df > 65.0 && p < l_chi_squared_reach(df)) return unreachable();
+    if (df <= 65.0) {
+        const double floor = df <= 25.0 ? 1e-12 : 2.0;
+        if (p < kFloorMargin * std::exp(l_chi_squared_log_series(floor, df))) {
+            const double x = chiSquaredLowerQuantile(p, df, eps);
+            return std::isnan(x) ? unreachable() : x;
+        }
+    }
+    auto f = [&](double x) { return distributionAtTrial(x, df) - p; };
     // Wilson and Hilferty's cube-root normal approximation.
     const double z = stats_d_normal_inverse_cdf(p);
     const double h = 2.0 / (9.0 * df);
     double x0 = df * std::pow(std::max(0.0, 1.0 - h + z * std::sqrt(h)), 3.0);
+    // When the doubling of the step or false position does not settle (a
+    // flat lower tail far from the start), the search again on
+    // ln F(x) = ln p (F(x) - p above the median) from a bracket of its own:
+    // the end or midpoint of the unsettled bracket may be off by orders of
+    // magnitude. NaN with the warning `code` when that fails too.
+    auto settle = [&](std::int32_t code) {
+        const double lnP = std::log(p);
+        const auto g = [&](double x) {
+            const double F = distributionAtTrial(x, df);
+            if (p >= 0.5) return F - p;
+            return F > 0.0 ? std::log(F) - lnP : -std::numeric_limits<double>::infinity();
+        };
+        const double x = solveFrom(g, x0 > 0.0 ? x0 : df, eps);
+        if (std::isnan(x)) warn(code);
+        return x;
+    };
     const double f0 = f(x0);
     if (f0 == 0.0) return x0;
     const double x1 = x0 + std::max(0.01, 0.01 * x0);
@@ -64,10 +204,7 @@ double chiSquaredInverseWork(double p, double df) {
     double a = x0, fa = f0, b = std::max(0.0, x0 + step), fb = f(b);
     int doublings = 0;
     while ((fa < 0.0) == (fb < 0.0) && fb != 0.0) {
-        if (++doublings > 100) {
-            warn(9052);
-            return b;
-        }
+        if (++doublings > 100) return settle(9052);
         step *= 2.0;
         b = std::max(0.0, x0 + step);
         fb = f(b);
@@ -93,8 +230,7 @@ double chiSquaredInverseWork(double p, double df) {
             lastKept = fa;
         }
     }
-    warn(9053);
-    return 0.5 * (a + b);
+    return settle(9053);
 }
 
 // The accumulated statistics of one variable: the count (sum of the

@@ -734,6 +734,59 @@ TEST(BoxJenkinsTtest, CommonFactorLeavesTheSeasonalGroupsDetermined)
     EXPECT_NEAR(v, kCommonFactorTValues[2], 1e-8 * std::fabs(kCommonFactorTValues[2]));
 }
 
+// An exact decimal line fitted as (0,1,1) with a constant is an exact fit:
+// the constant (the slope) takes part and gets the exact-fit t of the
+// regression, 1e12; the MA coefficient, fitted to the rounding of the
+// differences (theta near 1), adds only rounding and gets 0 (it got t of 4
+// to 11; the constant got about 1e16, or 0 where the residuals were exactly
+// 0). At any scale and level; the same line with noise is tested as data.
+TEST(BoxJenkinsTtest, ExactLineFollowsTheExactFitConvention)
+{
+    struct Case {
+        double intercept, slope, noise;
+    };
+    const Case cases[] = {{-42.37, -1.64, 0.0},    {27.99, -1.09, 0.0},      {22.35, -0.27, 0.0},
+                          {-0.01, 0.17, 0.0},      {-4.237e-5, -1.64e-6, 0.0}, {-423.7, -16.4, 0.0},
+                          {1e6 + 0.37, 0.01, 0.0}, {1e9 + 0.37, 0.01, 0.0},  {-4.237e-199, -1.64e-200, 0.0},
+                          {-42.37, -1.64, 1e-3},   {1e6 + 0.37, 0.01, 1e-3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.intercept << " + " << c.slope << " t, noise " << c.noise);
+        Series s;
+        for (std::int32_t t = 0; t < 36; ++t) {
+            // A fixed wobble of sd about 0.7 for the noisy cases.
+            const double wobble = c.noise * (((t * 7) % 5) - 2.0 + 0.5 * ((t * 3) % 4 == 1));
+            s.addObservation(c.intercept + c.slope * t + wobble, QD_SUPPLIED, FdCString());
+        }
+        SeriesForecastBoxJenkinsNew fit(QD_LAST, QD_ALL, 2, 1, 0, 1, 1, 0, 0, 0, 0, true, QD_NO_TRANSFORM);
+        fit.compute(s, 1);
+        double constant = 0.0, theta = 0.0;
+        SeriesComputeTtest(QD_BOX_JENKINS, QD_BOX_JENKINS_CONSTANT_PARAM).compute(s);
+        ASSERT_EQ(s.storedResults.lookupMultiple(QD_T_TEST, 0, constant), QD_QUANTITY_FOUND);
+        SeriesComputeTtest(QD_BOX_JENKINS, QD_BOX_JENKINS_MA_PARAM).compute(s);
+        ASSERT_EQ(s.storedResults.lookupMultiple(QD_T_TEST, 0, theta), QD_QUANTITY_FOUND);
+        if (c.noise == 0.0) {
+            EXPECT_EQ(constant, 1e12);
+            EXPECT_EQ(theta, 0.0);
+        } else {
+            EXPECT_TRUE(std::isfinite(constant) && std::fabs(constant) < 1e6) << constant;
+            EXPECT_NE(theta, 0.0);
+            EXPECT_LT(std::fabs(theta), 1e6);
+        }
+    }
+    // An integer line leaves residuals of exactly 0: the constant takes
+    // part (t 1e12, it was 0); the MA coefficient's column, the lagged
+    // residuals, is zero, so that it is not determined (3025, as before).
+    Series integers;
+    for (std::int32_t t = 0; t < 36; ++t)
+        integers.addObservation(185.0 + 3.0 * t, QD_SUPPLIED, FdCString());
+    SeriesForecastBoxJenkinsNew(QD_LAST, QD_ALL, 2, 1, 0, 1, 1, 0, 0, 0, 0, true, QD_NO_TRANSFORM).compute(integers, 1);
+    double constant = 0.0;
+    SeriesComputeTtest(QD_BOX_JENKINS, QD_BOX_JENKINS_CONSTANT_PARAM).compute(integers);
+    ASSERT_EQ(integers.storedResults.lookupMultiple(QD_T_TEST, 0, constant), QD_QUANTITY_FOUND);
+    EXPECT_EQ(constant, 1e12);
+    EXPECT_MVR_CODE(SeriesComputeTtest(QD_BOX_JENKINS, QD_BOX_JENKINS_MA_PARAM).compute(integers), 3025);
+}
+
 TEST(BoxJenkinsTtest, Refusals)
 {
     const char* file = "Libraries\\SeriesCompute\\SeriesComputeTtest";

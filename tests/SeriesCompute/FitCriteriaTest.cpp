@@ -330,6 +330,43 @@ TEST(FitCriteria, NonFiniteValuesAndForecastsAreRefused)
     }
 }
 
+// The mean, the extremes, the range and the coefficient of variation of a
+// range holding a value that is not finite are refused with 3004 like every
+// other statistic of the values (the mean stored NaN, the extremes passed
+// over a NaN or stored the infinite value, the coefficient of variation
+// stored 0); the same series without it keeps its figures.
+TEST(FitCriteria, SimpleStatisticsOfNonFiniteValuesAreRefused)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* name;
+        double value;
+        std::int32_t at;  // the observation that holds it
+    };
+    const Case cases[] = {{"NaN", nan, 4}, {"first NaN", nan, 0}, {"last NaN", nan, 11},
+                          {"+Inf", inf, 4}, {"-Inf", -inf, 4}, {"finite", 9.0, 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Series s;
+        for (std::int32_t i = 0; i < 12; ++i)
+            s.addObservation(i == c.at ? c.value : 3.0 + (i * 7) % 5, QD_SUPPLIED, FdCString());
+        s.setDirty(true, true);
+        const std::int32_t expected = std::isfinite(c.value) ? 0 : 3004;
+        EXPECT_EQ(failureCode([&] { return SeriesComputeMean(QD_LAST, QD_ALL).compute(s); }), expected);
+        EXPECT_EQ(failureCode([&] { return SeriesComputeMin(QD_LAST, QD_ALL).compute(s); }), expected);
+        EXPECT_EQ(failureCode([&] { return SeriesComputeMax(QD_LAST, QD_ALL).compute(s); }), expected);
+        EXPECT_EQ(failureCode([&] { return SeriesComputeRange(QD_LAST, QD_ALL).compute(s); }), expected);
+        EXPECT_EQ(failureCode([&] { return SeriesComputeCoefficientOfVariation(QD_LAST, QD_ALL).compute(s); }),
+                  expected);
+        // A range that leaves the value out is unaffected.
+        if (c.at == 11) {
+            EXPECT_EQ(SeriesComputeMean(10, 10).compute(s), 5.0);
+            EXPECT_EQ(SeriesComputeMax(10, 10).compute(s), 7.0);
+        }
+    }
+}
+
 // A smoothing weight that carries the smoothed errors beyond a double (or
 // is not a number) has no signal: 3004 (it stored 0 with success).
 TEST(FitCriteria, TrackingSignalWeightsBeyondADouble)

@@ -3,6 +3,7 @@
 // 40-digit quantiles (make_simple_statistics_reference.py).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cfloat>
@@ -19,6 +20,7 @@ namespace {
 #include "simple_statistics_reference.inc"
 #include "simple_statistics_scale_reference.inc"
 #include "simple_statistics_level_reference.inc"
+#include "chi_squared_quantile_reference.inc"
 }
 
 TEST(SimpleStatistics, MatchesTheReference) {
@@ -83,6 +85,76 @@ TEST(SimpleStatistics, ChiSquaredQuantile) {
             const double x = stats_d_chi_squared_inverse_cdf(p, df);
             EXPECT_NEAR(p, stats_d_chi_squared_cdf(x, df), 1e-9 + 1e-7 * p) << df << " " << p;
         }
+}
+
+// Quantiles from 1e-300 to 1 - 2^-53 against the library's distribution
+// function inverted at 50 digits (make_chi_squared_quantile_reference.py):
+// near 1 the upper tail is solved on itself (df 2 at 1 - 2^-52 gave
+// 72.3386 for 72.0873, df 66 and more stopped where Wilson-Hilferty's form
+// gives 1), and far in the lower tail the power series is solved where the
+// function's floors stopped the search (df 2 at 1e-100 gave 5e-70).
+TEST(SimpleStatistics, ChiSquaredQuantileTable) {
+    for (const ChiSquaredQuantileRow& r : kChiSquaredQuantiles) {
+        const double x = stats_d_chi_squared_inverse_cdf(r.p, r.df);
+        EXPECT_EQ(0, l_error_code_at(1)) << r.df << " " << r.p;
+        EXPECT_NEAR(x, r.x, 1e-12 * r.x) << r.df << " " << r.p;
+    }
+}
+
+// The quantile rises with p across every switch of its method (the upper
+// tail from 1 - 2^-13 on, the power series below the floors, the bracket
+// search between; df 1000 and 1e6 fell from 1 - 1e-13 to 1 - 1e-10), and where it is refused it is refused for every smaller
+// p: a quantile below the smallest double (df 1 at 1e-300) or a probability
+// below the smallest the Wilson-Hilferty form takes (df 1000 at 1e-300,
+// which gave 89.6) is NaN with warning 9052, never a value off by orders of
+// magnitude.
+TEST(SimpleStatistics, ChiSquaredQuantileRisesWithP) {
+    std::vector<double> ps;
+    for (double e = -300.0; e < -0.31; e += 0.25) ps.push_back(std::pow(10.0, e));
+    for (double e = -0.31; e > -15.96; e -= 0.05) ps.push_back(1.0 - std::pow(10.0, e));
+    for (int k = -3; k <= 3; ++k) ps.push_back(1.0 - 0x1p-13 + k * 0x1p-53);
+    ps.push_back(1.0 - 0x1p-52);
+    ps.push_back(1.0 - 0x1p-53);
+    std::sort(ps.begin(), ps.end());
+    for (double df : {0.5, 1.0, 1.5, 2.0, 3.0, 10.0, 25.0, 26.0, 30.0, 65.0, 66.0, 100.0, 1000.0, 1e6}) {
+        double previous = std::nan("");
+        for (double p : ps) {
+            const double x = stats_d_chi_squared_inverse_cdf(p, df);
+            if (std::isnan(x)) {
+                EXPECT_EQ(9052, l_error_code_at(1)) << df << " " << p;
+                EXPECT_TRUE(std::isnan(previous)) << df << " " << p << ": refused after " << previous;
+                continue;
+            }
+            EXPECT_EQ(0, l_error_code_at(1)) << df << " " << p;
+            EXPECT_GT(x, 0.0) << df << " " << p;
+            // Where the method changes, the two sides agree to their own
+            // precision (1e-12 and better), not to the last bit.
+            if (!std::isnan(previous)) {
+                EXPECT_GE(x, previous * (1.0 - 1e-11)) << df << " " << p;
+            }
+            previous = x;
+        }
+    }
+    const struct {
+        double df, p;
+    } refused[] = {{1.0, 1e-300}, {0.5, 1e-100}, {1000.0, 1e-300}, {66.0, 1e-100}, {1e6, 1e-100}};
+    for (const auto& r : refused) {
+        EXPECT_TRUE(std::isnan(stats_d_chi_squared_inverse_cdf(r.p, r.df))) << r.df << " " << r.p;
+        EXPECT_EQ(9052, l_error_code_at(1)) << r.df << " " << r.p;
+    }
+}
+
+// dbetin(p, 1, b) = 1 - (1 - p)^(1/b), which is p / b to within a relative
+// p for p = 1e-300: a normal double down to b = 4e7. It returned 0 from
+// b = 5000 on (the floor of its search lay e^10 above the smallest normal
+// double); below the normal range it is 0.
+TEST(SimpleStatistics, BetaQuantileReachesTheNormalRange) {
+    for (double b : {10.0, 1000.0, 5000.0, 1e4, 1e5, 1e6, 4e7}) {
+        const double x = stats_dbetin(1e-300, 1.0, b);
+        EXPECT_EQ(0, l_error_code_at(1)) << b;
+        EXPECT_NEAR(x, 1e-300 / b, 1e-12 * (1e-300 / b)) << b;
+    }
+    EXPECT_EQ(0.0, stats_dbetin(1e-300, 1.0, 1e9));
 }
 
 namespace {
