@@ -192,10 +192,19 @@ double scaledRelativeDifference(double x, double y, double base, std::int32_t ex
 double meanRelativeError(const double* actual, const double* forecast, const std::vector<std::int32_t>& indices,
                          double divisor);
 
-// Whether a value is zero against the level of its data (the largest
-// magnitude among them): no larger than the rounding of sums at that level
-// (isRoundingAtLevel), so that a change of unit changes no decision.
-bool negligibleAgainst(double value, double level);
+// Whether an actual value is the base of no percentage: it is zero. An
+// actual value is a datum, not a sum or difference whose operands' rounding
+// could leave it as a remainder, so a value that is small beside the other
+// values of its range (a spike among them) is data all the same; whether it
+// is zero does not depend on the data's unit. A value that is not finite has
+// no percentage at all: it, and a fitted value that is not finite, are
+// refused (requireFinitePercentageOperands) before this rule is asked.
+bool percentageBaseIsZero(double actual);
+
+// Fails with 3004 from path and line unless actual[i] and fitted[i] are
+// finite for every i in [first, end).
+void requireFinitePercentageOperands(const double* actual, const double* fitted, std::int32_t first,
+                                     std::int32_t end, const char* path, std::int32_t line);
 
 // The mean of n terms: their sum over n, or where the sum overflows, the sum
 // of the terms each divided by n first.

@@ -336,9 +336,17 @@ double meanRelativeError(const double* actual, const double* forecast, const std
     return unscaled(scaledSum, exponent);
 }
 
-bool negligibleAgainst(double value, double level)
+bool percentageBaseIsZero(double actual)
 {
-    return isRoundingAtLevel(value, level);
+    return actual == 0.0;
+}
+
+void requireFinitePercentageOperands(const double* actual, const double* fitted, std::int32_t first,
+                                     std::int32_t end, const char* path, std::int32_t line)
+{
+    for (std::int32_t i = first; i < end; ++i)
+        if (!std::isfinite(actual[i]) || !std::isfinite(fitted[i]))
+            qdThrow(path, line, ErrorCode::DividedByZero);
 }
 
 double meanOfTerms(const double* terms, std::int32_t n)
