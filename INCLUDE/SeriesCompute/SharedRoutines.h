@@ -213,6 +213,36 @@ double meanOfTerms(const double* terms, std::int32_t n);
 // x * 2^exponent, +-Inf when a double cannot hold it.
 double unscaled(double x, std::int32_t exponent);
 
+// A number held as fraction * 2^exponent, so that differences, products and
+// quotients of doubles, and sums of them, are formed where the plain ones
+// overflow. A fraction that is not finite stands for a value that is not.
+struct ScaledNumber {
+    double fraction;
+    std::int32_t exponent;
+};
+// x - y (taken on the halves where the difference overflows).
+ScaledNumber scaledDifference(double x, double y);
+// A double as a scaled number.
+ScaledNumber scaledNumber(double x);
+inline ScaledNumber scaledProduct(ScaledNumber x, ScaledNumber y)
+{
+    return ScaledNumber{x.fraction * y.fraction, x.exponent + y.exponent};
+}
+inline ScaledNumber scaledQuotient(ScaledNumber x, ScaledNumber y)
+{
+    return ScaledNumber{x.fraction / y.fraction, x.exponent - y.exponent};
+}
+// The sum of the terms, formed on the largest exponent among them so that
+// no partial sum overflows, and compensated, so that large terms that
+// cancel leave the small ones their digits. NaN when a term is not finite.
+ScaledNumber scaledSum(const std::vector<ScaledNumber>& terms);
+// The value of a scaled number: +-Inf when a double cannot hold it, NaN
+// when its fraction is not a number.
+inline double unscaled(ScaledNumber x)
+{
+    return unscaled(x.fraction, x.exponent);
+}
+
 // value itself; a value that is not finite fails with 3004 from `path`, so
 // that no statistic stores an overflow as a result.
 double finiteResult(double value, const char* path, std::int32_t line);
