@@ -19,6 +19,7 @@
 
 #include "ComputeTestSupport.h"
 #include "Matrix/SeriesOpApplySeriesCompute.h"
+#include "SeriesCompute/SeriesComputeApplyDecompositionIndex.h"
 #include "SeriesCompute/SeriesComputeCenteredMovingAverage.h"
 #include "SeriesCompute/SeriesComputeChiSquare.h"
 #include "SeriesCompute/SeriesComputeCochraneOrcutt.h"
@@ -185,6 +186,29 @@ TEST(BeyondDouble, NoMemberStoresAnOverflow)
         const double average = s.observation(i).storedResults.value(QD_CENTERED_MOVING_AVERAGE);
         EXPECT_GE(average, big) << i;
         EXPECT_LE(average, 1.7 * big) << i;
+    }
+}
+
+// Applying a decomposition index whose factor takes a value or a forecast
+// beyond a double is refused before any value changes (the values once
+// became +Inf with success).
+TEST(BeyondDouble, ADecompositionIndexTakesNoValueBeyondADouble)
+{
+    const std::vector<double> values = {1e308, 2.0, 3e307, 4.0, 1e308, 6.0};
+    for (int fits = 0; fits < 2; ++fits) {
+        for (std::int32_t type : {1, 2}) {
+            SCOPED_TRACE(type);
+            Series s = withFits(values, fits ? std::vector<double>{1.0, 2.0, 3.0, 4.0, 1.5e308, 6.0}
+                                             : std::vector<double>());
+            s.storedResults.createMultiple(QD_DECOMPOSITION_INDEX, 2);
+            s.storedResults.storeMultiple(QD_DECOMPOSITION_INDEX, 0, type == 2 ? 1.9 : 0.9e308);
+            s.storedResults.storeMultiple(QD_DECOMPOSITION_INDEX, 1, type == 2 ? 0.1 : -1.0);
+            SeriesComputeApplyDecompositionIndex apply(QD_LAST, QD_ALL, type);
+            EXPECT_EQ(3004, applied(s, apply));
+            for (std::int32_t i = 0; i < s.numObservations(); ++i)
+                EXPECT_EQ(values[static_cast<std::size_t>(i)], s.observation(i).value) << i;
+            EXPECT_TRUE(everyStoredValueIsFinite(s));
+        }
     }
 }
 
