@@ -2,12 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 #include "Matrix/MVRBaseException.h"
 #include "SeriesCompute/SeriesComputeTValue.h"
 #include "SeriesCompute/SeriesStatistics.h"
-#include "SeriesCompute/SharedRoutines.h"
 
 namespace qd {
 
@@ -70,9 +68,6 @@ double SeriesComputeConfidenceInterval::compute(Series& series)
     default:
         break;
     }
-    // Every width is formed before the first is stored: one that a double
-    // cannot hold fails with 3004 and stores nothing.
-    std::vector<double> widths;
     for (std::int32_t h = 1; h <= numPeriodsAfter; ++h) {
         double g;
         if (method == QD_EXPONENTIAL_SMOOTHING)
@@ -81,10 +76,9 @@ double SeriesComputeConfidenceInterval::compute(Series& series)
             g = smoothingGrowth(a, h);
         else
             g = std::sqrt(static_cast<double>(h));
-        widths.push_back(finiteResult(1.25 * meanAbsoluteError * tValue * g, QD_SOURCE_PATH, __LINE__));
+        const double width = 1.25 * meanAbsoluteError * tValue * g;
+        series.observation(last + h).storedResults.store(QD_CONFIDENCE_INTERVAL, width);
     }
-    for (std::int32_t h = 1; h <= numPeriodsAfter; ++h)
-        series.observation(last + h).storedResults.store(QD_CONFIDENCE_INTERVAL, widths[static_cast<std::size_t>(h - 1)]);
     return 0.0;
 }
 

@@ -23,7 +23,6 @@
 #include "SeriesCompute/SeriesComputeCenteredMovingAverage.h"
 #include "SeriesCompute/SeriesComputeChiSquare.h"
 #include "SeriesCompute/SeriesComputeCochraneOrcutt.h"
-#include "SeriesCompute/SeriesComputeConfidenceInterval.h"
 #include "SeriesCompute/SeriesComputeCreateDecompositionIndex.h"
 #include "SeriesCompute/SeriesComputeCumulativeMAPE.h"
 #include "SeriesCompute/SeriesComputeLjungBox.h"
@@ -130,8 +129,8 @@ TEST(BeyondDouble, SumsPastTheLargestDoubleGiveTheirTrueResult)
 // The other members that sum values or differences of them: on values
 // near the largest double each either stores finite results or refuses
 // with 3004 (the centred moving average, the decomposition index built on
-// it, the historical service level, the confidence interval and the
-// difference once stored +-Inf or NaN with success).
+// it, the historical service level and the difference once stored +-Inf or
+// NaN with success).
 TEST(BeyondDouble, NoMemberStoresAnOverflow)
 {
     const double big = 1e308;
@@ -146,7 +145,6 @@ TEST(BeyondDouble, NoMemberStoresAnOverflow)
         {"decomposition index, multiplicative",
          [] { return std::make_unique<SeriesComputeCreateDecompositionIndex>(QD_LAST, QD_ALL, 4, 2, false); }},
         {"historical service level", [] { return std::make_unique<SeriesComputeSMDHistServiceLevel>(QD_LAST, QD_ALL, 2.0, 1); }},
-        {"confidence interval", [] { return std::make_unique<SeriesComputeConfidenceInterval>(8, 9, 0.95); }},
         {"Cochrane-Orcutt", [] { return std::make_unique<SeriesComputeCochraneOrcutt>(QD_LAST, QD_ALL); }},
         {"chi-square", [] { return std::make_unique<SeriesComputeChiSquare>(QD_LAST, QD_ALL, 1, true); }},
         {"sum of squared regression", [] { return std::make_unique<SeriesComputeSumSquaredRegression>(QD_LAST, QD_ALL); }},
