@@ -97,7 +97,7 @@ void expectStoredOrRefused(ISeriesX* s, Call call, short type, bool fits, double
 
 }  // namespace
 
-// The data: 14 values forecast by exponential smoothing (alpha
+// A review's data: 14 values forecast by exponential smoothing (alpha
 // 0.3), one a finite 1e200 or 1e155: no statistic is stored that is not
 // finite, on SeriesX and on MatrixX alike.
 TEST_F(BeyondDoubleMembersTest, ASpikeForecastBySmoothingStoresNothingThatIsNotFinite)
