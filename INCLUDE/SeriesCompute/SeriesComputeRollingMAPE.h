@@ -20,15 +20,16 @@ public:
 };
 
 // Absolute percentage errors (fractions) of observations first .. the end
-// of the series, 0 where the actual value is zero against the largest
-// magnitude of those values (+Inf where a double cannot hold one).
+// of the series, 0 where the actual value is zero (+Inf where a double
+// cannot hold one). The caller has refused values and fitted values that
+// are not finite.
 std::vector<double> absolutePercentageErrors(Series& series, std::int32_t first);
 
 // The mean of the absolute percentage errors of the count observations
-// from `from` on (first <= from), as absolutePercentageErrors gives them,
+// from `from` on, as absolutePercentageErrors gives them,
 // where their plain mean is not finite: formed on scaled terms, so that it
 // fails only where a double cannot hold the mean itself.
-double scaledPercentageErrorMean(Series& series, std::int32_t first, std::int32_t from, std::int32_t count);
+double scaledPercentageErrorMean(Series& series, std::int32_t from, std::int32_t count);
 
 }  // namespace qd
 

@@ -80,6 +80,10 @@ double autocovariance(Series& series, std::int32_t last, std::int32_t count, std
 // Lag QD_COMPUTE (-3) means 1. ssd: the range's sum of squared deviations
 // when the caller has it, any negative value to have it computed.
 double autocorrelation(Series& series, std::int32_t last, std::int32_t count, std::int32_t lag, double ssd);
+// Fails with 3002, as the autocorrelation does, when a range of count
+// values has no lag `lag` (more lags than values). Callers that make room
+// for their lags call it before they allocate any.
+void requireLagWithinRange(std::int32_t lag, std::int32_t count);
 // Value of observation last minus that of observation last - numValuesBack.
 double valueDifference(Series& series, std::int32_t last, std::int32_t numValuesBack);
 // The partial autocorrelation at lag k (1 <= k <= count).

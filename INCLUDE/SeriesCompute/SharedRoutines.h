@@ -192,10 +192,19 @@ double scaledRelativeDifference(double x, double y, double base, std::int32_t ex
 double meanRelativeError(const double* actual, const double* forecast, const std::vector<std::int32_t>& indices,
                          double divisor);
 
-// Whether a value is zero against the level of its data (the largest
-// magnitude among them): no larger than the rounding of sums at that level
-// (isRoundingAtLevel), so that a change of unit changes no decision.
-bool negligibleAgainst(double value, double level);
+// Whether an actual value is the base of no percentage: it is zero. An
+// actual value is a datum, not a sum or difference whose operands' rounding
+// could leave it as a remainder, so a value that is small beside the other
+// values of its range (a spike among them) is data all the same; whether it
+// is zero does not depend on the data's unit. A value that is not finite has
+// no percentage at all: it, and a fitted value that is not finite, are
+// refused (requireFinitePercentageOperands) before this rule is asked.
+bool percentageBaseIsZero(double actual);
+
+// Fails with 3004 from path and line unless actual[i] and fitted[i] are
+// finite for every i in [first, end).
+void requireFinitePercentageOperands(const double* actual, const double* fitted, std::int32_t first,
+                                     std::int32_t end, const char* path, std::int32_t line);
 
 // The mean of n terms: their sum over n, or where the sum overflows, the sum
 // of the terms each divided by n first.
@@ -203,6 +212,36 @@ double meanOfTerms(const double* terms, std::int32_t n);
 
 // x * 2^exponent, +-Inf when a double cannot hold it.
 double unscaled(double x, std::int32_t exponent);
+
+// A number held as fraction * 2^exponent, so that differences, products and
+// quotients of doubles, and sums of them, are formed where the plain ones
+// overflow. A fraction that is not finite stands for a value that is not.
+struct ScaledNumber {
+    double fraction;
+    std::int32_t exponent;
+};
+// x - y (taken on the halves where the difference overflows).
+ScaledNumber scaledDifference(double x, double y);
+// A double as a scaled number.
+ScaledNumber scaledNumber(double x);
+inline ScaledNumber scaledProduct(ScaledNumber x, ScaledNumber y)
+{
+    return ScaledNumber{x.fraction * y.fraction, x.exponent + y.exponent};
+}
+inline ScaledNumber scaledQuotient(ScaledNumber x, ScaledNumber y)
+{
+    return ScaledNumber{x.fraction / y.fraction, x.exponent - y.exponent};
+}
+// The sum of the terms, formed on the largest exponent among them so that
+// no partial sum overflows, and compensated, so that large terms that
+// cancel leave the small ones their digits. NaN when a term is not finite.
+ScaledNumber scaledSum(const std::vector<ScaledNumber>& terms);
+// The value of a scaled number: +-Inf when a double cannot hold it, NaN
+// when its fraction is not a number.
+inline double unscaled(ScaledNumber x)
+{
+    return unscaled(x.fraction, x.exponent);
+}
 
 // value itself; a value that is not finite fails with 3004 from `path`, so
 // that no statistic stores an overflow as a result.

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "Matrix/MVRBaseException.h"
+#include "Matrix/StoredValueCheck.h"
 #include "SeriesCompute/DecompositionType.h"
 #include "SeriesCompute/SeriesStatistics.h"
 
@@ -40,13 +41,25 @@ double SeriesComputeApplyDecompositionIndex::compute(Series& series)
         series.storedResults.lookupMultiple(QD_DECOMPOSITION_INDEX, j, factors[static_cast<std::size_t>(j)]);
     const bool multiplicative = decompType == kMultiplicativeDecomposition;
     const std::int32_t start = last - count + 1;
-    for (std::int32_t i = start; i <= last; ++i) {
+    auto applied = [&](std::int32_t i, double x) {
         const double f = factors[static_cast<std::size_t>((i - start) % L)];
-        Observation& o = series.observation(i);
-        o.value = multiplicative ? o.value * f : o.value + f;
+        return multiplicative ? x * f : x + f;
+    };
+    // A value or forecast that the factors take beyond a double is refused
+    // before anything changes.
+    for (std::int32_t i = start; i <= last; ++i) {
+        const Observation& o = series.observation(i);
+        requireFiniteValue(applied(i, o.value), QD_SOURCE_PATH, __LINE__);
         double forecast = 0.0;
         if (o.storedResults.lookup(QD_FORECAST, forecast) == QD_QUANTITY_FOUND)
-            o.storedResults.store(QD_FORECAST, multiplicative ? forecast * f : forecast + f);
+            requireFiniteValue(applied(i, forecast), QD_SOURCE_PATH, __LINE__);
+    }
+    for (std::int32_t i = start; i <= last; ++i) {
+        Observation& o = series.observation(i);
+        o.value = applied(i, o.value);
+        double forecast = 0.0;
+        if (o.storedResults.lookup(QD_FORECAST, forecast) == QD_QUANTITY_FOUND)
+            o.storedResults.store(QD_FORECAST, applied(i, forecast));
     }
     series.setDirty(true, true);
     series.decompositionType = decompType;

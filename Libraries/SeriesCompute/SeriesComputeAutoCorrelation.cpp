@@ -10,6 +10,12 @@ namespace {
 const char* const QD_SOURCE_PATH = "Libraries\\SeriesCompute\\SeriesComputeAutoCorrelation";
 }
 
+void requireLagWithinRange(std::int32_t lag, std::int32_t count)
+{
+    if (lag > count)
+        qdThrow(QD_SOURCE_PATH, publishedLine(64), ErrorCode::IllegalNumLagValues);
+}
+
 // The sum of (A[i] - m)(A[i + lag] - m) over the range, divided by the
 // range's sum of squared deviations; 0 for a range of equal values, and
 // computed for any other, however small its spread against its level. Not
@@ -17,10 +23,13 @@ const char* const QD_SOURCE_PATH = "Libraries\\SeriesCompute\\SeriesComputeAutoC
 double autocorrelation(Series& series, std::int32_t last, std::int32_t count, std::int32_t lag, double ssd)
 {
     resolveSeriesRange(series, last, count);
-    if (lag == QD_COMPUTE)
+    if (lag == QD_COMPUTE) {
         lag = 1;
-    else if (lag < 0 || lag > count)
-        qdThrow(QD_SOURCE_PATH, publishedLine(64), ErrorCode::IllegalNumLagValues);
+    } else {
+        if (lag < 0)
+            qdThrow(QD_SOURCE_PATH, publishedLine(64), ErrorCode::IllegalNumLagValues);
+        requireLagWithinRange(lag, count);
+    }
     double q = 0.0;
     if (ssd >= 0.0) {
         // A sum supplied by the caller skips the sum's own range check; the

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Matrix/MVRBaseException.h"
+#include "Matrix/StoredValueCheck.h"
 #include "SeriesCompute/DecompositionType.h"
 #include "SeriesCompute/SeasonalLengthDetection.h"
 #include "SeriesCompute/SeriesComputeCenteredMovingAverage.h"
@@ -99,6 +100,8 @@ double SeriesComputeCreateDecompositionIndex::compute(Series& series)
                 factors[p] = counts[p] > 0 ? sums[p] / counts[p] : 0.0;
         }
         normalizeSeasonalIndexes(L, multiplicative ? 2 : 1, factors.data());
+        // A ratio or a difference beyond a double has no factor to store.
+        requireFiniteValues(factors.data(), factors.size(), QD_SOURCE_PATH, __LINE__);
         series.storedResults.createMultiple(QD_DECOMPOSITION_INDEX, L);
         series.storedResults.createMultiple(QD_INITIAL_SEASONAL_INDEX, L);
         for (std::int32_t j = 0; j < L; ++j) {

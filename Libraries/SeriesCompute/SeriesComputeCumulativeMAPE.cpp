@@ -22,6 +22,8 @@ double SeriesComputeCumulativeMAPE::compute(Series& series)
     resolveSeriesRange(series, l, c);
     checkSeriesRange(series, l, c, 1);
     const std::int32_t first = l - c + 1;
+    requireFinitePercentageOperands(series.values(0), series.forecastValues(0), first, series.numObservations(),
+                                    QD_SOURCE_PATH, __LINE__);
     const std::vector<double> errors = absolutePercentageErrors(series, first);
     std::vector<double> figures;
     double sum = 0.0;
@@ -35,7 +37,7 @@ double SeriesComputeCumulativeMAPE::compute(Series& series)
         if (!std::isfinite(figure))
             figure = meanOfTerms(errors.data(), i - first + 1);
         if (!std::isfinite(figure))
-            figure = scaledPercentageErrorMean(series, first, first, i - first + 1);
+            figure = scaledPercentageErrorMean(series, first, i - first + 1);
         figures.push_back(finiteResult(figure, QD_SOURCE_PATH, __LINE__));
     }
     for (std::int32_t i = l; i < series.numObservations(); ++i)

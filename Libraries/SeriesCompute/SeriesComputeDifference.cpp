@@ -1,4 +1,5 @@
 #include "SeriesCompute/SeriesStatistics.h"
+#include "SeriesCompute/SharedRoutines.h"
 
 namespace qd {
 
@@ -18,7 +19,9 @@ double valueDifference(Series& series, std::int32_t last, std::int32_t numValues
         qdThrow(QD_SOURCE_PATH, publishedLine(55), ErrorCode::NegativeIndex);
     if (last >= series.numObservations())
         qdThrow(QD_SOURCE_PATH, publishedLine(59), ErrorCode::OutOfBounds);
-    return series.observation(last).value - series.observation(last - numValuesBack).value;
+    // A difference beyond a double is refused, not stored.
+    return finiteResult(series.observation(last).value - series.observation(last - numValuesBack).value,
+                        QD_SOURCE_PATH, __LINE__);
 }
 
 double SeriesComputeDifference::compute(Series& series)

@@ -8,6 +8,7 @@
 #include "Matrix/Observation.h"
 #include "Matrix/SeriesRange.h"
 #include "SeriesCompute/PrecisionRules.h"
+#include "SeriesCompute/SeriesStatistics.h"
 #include "SeriesCompute/SharedRoutines.h"
 
 namespace qd {
@@ -21,6 +22,9 @@ double ljungBox(Series& series, std::int32_t last, std::int32_t count, std::int3
     resolveSeriesRange(series, last, count);
     // The range is checked before any observation is read.
     checkSeriesRange(series, last, count, 1);
+    // More lags than residuals are refused before anything is allocated for
+    // them, with the code the autocorrelations give, whatever the count.
+    requireLagWithinRange(numLagValues, count);
     // The residual is the actual value less the observation's stored
     // forecast, 0 for an observation that has none (a method fitted from a
     // later observation, a gap). A range that holds no forecast at all has

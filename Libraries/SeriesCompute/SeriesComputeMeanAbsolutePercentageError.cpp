@@ -12,8 +12,8 @@ namespace {
 const char* const QD_SOURCE_PATH = "Libraries\\SeriesCompute\\SeriesComputeMeanAbsolutePercentageError";
 }  // namespace
 
-// An actual value that is zero against the largest magnitude of the range
-// is skipped: no percentage of it can be formed.
+// An actual value of zero is skipped: no percentage of it can be formed.
+// Values or fitted values that are not finite are refused (3004).
 double meanAbsolutePercentageError(Series& series, std::int32_t last, std::int32_t count)
 {
     const CacheRule rule{QD_MEAN_ABSOLUTE_PERCENTAGE_ERROR, StatisticInputs::VALUES_AND_FORECASTS, 1};
@@ -24,10 +24,10 @@ double meanAbsolutePercentageError(Series& series, std::int32_t last, std::int32
         std::int32_t end = range.first();
         while (end <= range.last && series.observation(end).originType != QD_COMPUTED)
             ++end;
-        const double level = largestMagnitude(a, range.first(), end);
+        requireFinitePercentageOperands(a, f, range.first(), end, QD_SOURCE_PATH, __LINE__);
         std::vector<std::int32_t> used;
         for (std::int32_t i = range.first(); i < end; ++i)
-            if (!negligibleAgainst(a[i], level))
+            if (!percentageBaseIsZero(a[i]))
                 used.push_back(i);
         if (used.empty())
             return 0.0;

@@ -16,20 +16,18 @@ std::vector<double> absolutePercentageErrors(Series& series, std::int32_t first)
 {
     const double* a = series.values(0);
     const double* f = series.forecastValues(0);
-    const double level = largestMagnitude(a, first, series.numObservations());
     std::vector<double> errors;
     for (std::int32_t i = first; i < series.numObservations(); ++i)
-        errors.push_back(negligibleAgainst(a[i], level) ? 0.0 : relativeError(a[i], f[i]));
+        errors.push_back(percentageBaseIsZero(a[i]) ? 0.0 : relativeError(a[i], f[i]));
     return errors;
 }
 
-double scaledPercentageErrorMean(Series& series, std::int32_t first, std::int32_t from, std::int32_t count)
+double scaledPercentageErrorMean(Series& series, std::int32_t from, std::int32_t count)
 {
     const double* a = series.values(0);
-    const double level = largestMagnitude(a, first, series.numObservations());
     std::vector<std::int32_t> counted;
     for (std::int32_t i = from; i < from + count; ++i)
-        if (!negligibleAgainst(a[i], level))
+        if (!percentageBaseIsZero(a[i]))
             counted.push_back(i);
     return meanRelativeError(a, series.forecastValues(0), counted, count);
 }
@@ -43,12 +41,14 @@ double SeriesComputeRollingMAPE::compute(Series& series)
     resolveSeriesRange(series, l, c);
     checkSeriesRange(series, l, c, 1);
     const std::int32_t first = l - c + 1;
+    requireFinitePercentageOperands(series.values(0), series.forecastValues(0), first, series.numObservations(),
+                                    QD_SOURCE_PATH, __LINE__);
     const std::vector<double> errors = absolutePercentageErrors(series, first);
     std::vector<double> figures;
     for (std::int32_t i = l; i < series.numObservations(); ++i) {
         double figure = meanOfTerms(errors.data() + (i - c + 1 - first), c);
         if (!std::isfinite(figure))
-            figure = scaledPercentageErrorMean(series, first, i - c + 1, c);
+            figure = scaledPercentageErrorMean(series, i - c + 1, c);
         figures.push_back(finiteResult(figure, QD_SOURCE_PATH, __LINE__));
     }
     for (std::int32_t i = l; i < series.numObservations(); ++i)

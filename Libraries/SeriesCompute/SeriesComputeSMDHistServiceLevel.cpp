@@ -4,6 +4,7 @@
 
 #include "Matrix/MVRBaseException.h"
 #include "SeriesCompute/SeriesStatistics.h"
+#include "SeriesCompute/SharedRoutines.h"
 
 namespace qd {
 
@@ -58,7 +59,8 @@ double SeriesComputeSMDHistServiceLevel::compute(Series& series)
     }
     if (met + shortfall == 0.0)
         return 1.0;
-    return met / (met + shortfall);
+    // Demands beyond a double: refused rather than stored as no level.
+    return finiteResult(met / (met + shortfall), QD_SOURCE_PATH, __LINE__);
 }
 
 }  // namespace qd

@@ -1,9 +1,17 @@
 #include "SeriesCompute/SeriesComputeSumSquaredRegression.h"
 
+#include <cmath>
+#include <vector>
+
 #include "SeriesCompute/SeriesStatistics.h"
+#include "SeriesCompute/SharedRoutines.h"
 #include "SeriesCompute/StatisticsCache.h"
 
 namespace qd {
+
+namespace {
+const char* const QD_SOURCE_PATH = "Libraries\\SeriesCompute\\SeriesComputeSumSquaredRegression";
+}  // namespace
 
 double sumSquaredRegression(Series& series, std::int32_t last, std::int32_t count)
 {
@@ -19,6 +27,17 @@ double sumSquaredRegression(Series& series, std::int32_t last, std::int32_t coun
     for (std::int32_t i = last - count + 1; i <= last; ++i) {
         const double d = fitted[i] - mean;
         ssr += d * d;
+    }
+    if (!std::isfinite(ssr)) {
+        // A deviation or a square beyond a double: the squares on a common
+        // power of two. A sum that no double holds, or values that are not
+        // finite, are refused and nothing is cached.
+        std::vector<ScaledNumber> squares;
+        for (std::int32_t i = last - count + 1; i <= last; ++i) {
+            const ScaledNumber d = scaledDifference(fitted[i], mean);
+            squares.push_back(scaledProduct(d, d));
+        }
+        ssr = finiteResult(unscaled(scaledSum(squares)), QD_SOURCE_PATH, __LINE__);
     }
     storeCachedStatistic(series, QD_SUM_SQUARED_REGRESSION, last, count, 0, ssr);
     return ssr;

@@ -36,12 +36,22 @@ double theilStatistic(Series& series, std::int32_t last, std::int32_t count)
     return cachedStatistic(series, last, count, rule, [&](StatisticRange range) -> StatisticValue {
         const double* a = series.values(0);
         const std::int32_t first = range.first();
-        // A pair counts when its base A[i] is not zero against the largest
-        // magnitude of the values the pairs read.
-        const double level = largestMagnitude(a, first, range.last + 2);
+        // Values or forecasts that are not finite are refused; the
+        // forecasts are those of observations first + 1 .. last + 1, and
+        // without one there is no statistic.
+        requireFinitePercentageOperands(a, a, first, range.last + 2, QD_SOURCE_PATH, __LINE__);
+        std::vector<double> forecasts(static_cast<std::size_t>(range.count));
+        for (std::int32_t i = first; i <= range.last; ++i) {
+            double& forecast = forecasts[static_cast<std::size_t>(i - first)];
+            if (series.observation(i + 1).storedResults.lookup(QD_FORECAST, forecast) != QD_QUANTITY_FOUND)
+                return StatisticValue::notCached(0.0);
+        }
+        requireFinitePercentageOperands(forecasts.data(), forecasts.data(), 0, range.count, QD_SOURCE_PATH,
+                                        __LINE__);
+        // A pair counts when its base A[i] is not zero.
         std::vector<std::int32_t> counted;
         for (std::int32_t i = first; i <= range.last; ++i)
-            if (!negligibleAgainst(a[i], level))
+            if (!percentageBaseIsZero(a[i]))
                 counted.push_back(i);
         double d = 0.0;
         for (std::int32_t i : counted) {
@@ -53,12 +63,6 @@ double theilStatistic(Series& series, std::int32_t last, std::int32_t count)
         if (d == 0.0)
             return StatisticValue::notCached(0.0);
 
-        std::vector<double> forecasts(static_cast<std::size_t>(range.count));
-        for (std::int32_t i = first; i <= range.last; ++i) {
-            double& forecast = forecasts[static_cast<std::size_t>(i - first)];
-            if (series.observation(i + 1).storedResults.lookup(QD_FORECAST, forecast) != QD_QUANTITY_FOUND)
-                return StatisticValue::notCached(0.0);
-        }
         double numerator = 0.0;
         for (std::int32_t i : counted) {
             const double error = relativeDifference(forecasts[static_cast<std::size_t>(i - first)], a[i + 1], a[i]);

@@ -8,7 +8,6 @@
 #include "Matrix/MVRBaseException.h"
 #include "Matrix/Observation.h"
 #include "Matrix/QuantityTypes.h"
-#include "SeriesCompute/PrecisionRules.h"
 #include "SeriesCompute/SeriesStatistics.h"
 #include "SeriesCompute/StatisticsCache.h"
 #include "SeriesCompute/WorkCount.h"
@@ -336,9 +335,17 @@ double meanRelativeError(const double* actual, const double* forecast, const std
     return unscaled(scaledSum, exponent);
 }
 
-bool negligibleAgainst(double value, double level)
+bool percentageBaseIsZero(double actual)
 {
-    return isRoundingAtLevel(value, level);
+    return actual == 0.0;
+}
+
+void requireFinitePercentageOperands(const double* actual, const double* fitted, std::int32_t first,
+                                     std::int32_t end, const char* path, std::int32_t line)
+{
+    for (std::int32_t i = first; i < end; ++i)
+        if (!std::isfinite(actual[i]) || !std::isfinite(fitted[i]))
+            qdThrow(path, line, ErrorCode::DividedByZero);
 }
 
 double meanOfTerms(const double* terms, std::int32_t n)
@@ -358,6 +365,52 @@ double meanOfTerms(const double* terms, std::int32_t n)
 double unscaled(double x, std::int32_t exponent)
 {
     return std::ldexp(x, exponent);
+}
+
+ScaledNumber scaledNumber(double x)
+{
+    int e = 0;
+    const double m = std::isfinite(x) ? std::frexp(x, &e) : x;
+    return ScaledNumber{m, e};
+}
+
+ScaledNumber scaledDifference(double x, double y)
+{
+    const double d = x - y;
+    if (std::isfinite(d) || !std::isfinite(x) || !std::isfinite(y))
+        return scaledNumber(d);
+    // Two finite values whose difference overflows: their halves do not.
+    ScaledNumber half = scaledNumber(std::ldexp(x, -1) - std::ldexp(y, -1));
+    half.exponent += 1;
+    return half;
+}
+
+ScaledNumber scaledSum(const std::vector<ScaledNumber>& terms)
+{
+    std::int32_t largest = kNoExponent;
+    for (const ScaledNumber& t : terms) {
+        if (!std::isfinite(t.fraction))
+            return ScaledNumber{t.fraction - t.fraction, 0};
+        if (t.fraction != 0.0)
+            largest = std::max(largest, t.exponent);
+    }
+    if (largest == kNoExponent)
+        return ScaledNumber{0.0, 0};
+    // Every term below 2 in magnitude on the largest exponent: the sum of n
+    // of them stays below 2n. Compensated (Neumaier), so that large terms
+    // that cancel (two opposite errors beyond a double) leave the small
+    // ones their digits.
+    double sum = 0.0;
+    double compensation = 0.0;
+    for (const ScaledNumber& t : terms) {
+        if (t.fraction == 0.0 || t.exponent - largest <= kNoExponent)
+            continue;
+        const double x = std::ldexp(t.fraction, t.exponent - largest);
+        const double next = sum + x;
+        compensation += std::fabs(sum) >= std::fabs(x) ? (sum - next) + x : (x - next) + sum;
+        sum = next;
+    }
+    return ScaledNumber{sum + compensation, largest};
 }
 
 double finiteResult(double value, const char* path, std::int32_t line)
