@@ -217,7 +217,8 @@ function parseValue(text, separator) {
 }
 
 // The data of a file: {names: [...], labels: [...], columns: [[...], ...],
-// header: bool, separator}.
+// header: bool, separator, lastDigits: [the power of ten of each column's
+// finest digit as written], ...}.
 function readTable(fso, path) {
     var text = readText(fso, path);
     var lines = splitLines(text);
@@ -279,8 +280,9 @@ function readTable(fso, path) {
         return header && first[k] != "" ? what + " \"" + shown(first[k]) + "\"" : what;
     };
 
-    var labels = [], lines = [], columns = [];
-    for (i = 0; i < valueColumns.length; i++) columns.push([]);
+    // Each column's finest digit as written: its values print to it.
+    var labels = [], lines = [], columns = [], lastDigits = [];
+    for (i = 0; i < valueColumns.length; i++) { columns.push([]); lastDigits.push(Infinity); }
     // Which of "." and "," each value column shows as its decimal separator
     // in a value that cannot hold a thousands separator.
     var decimals = [];
@@ -354,6 +356,7 @@ function readTable(fso, path) {
                 fieldRefusal(path, number, c + 1, fieldName(c), "\"" + shown(v) + "\" is beyond the range of a double.",
                              "Write a value whose magnitude is below 1.7e308.");
             columns[k].push(x);
+            lastDigits[k] = Math.min(lastDigits[k], lastDigitOf(v));
         }
         labels.push(width > 1 ? fields[0] : String(labels.length + 1));
         lines.push(number);
@@ -364,7 +367,8 @@ function readTable(fso, path) {
                    " per series" + (header ? " after its header line" : "") + "; at least " + MIN_VALUES +
                    " are needed for a forecast.");
     return {names: names, labels: labels, lines: lines, columns: columns, header: header, separator: separator,
-            labelName: header && width > 1 ? first[0] : "", labelled: width > 1, headerNote: headerNote};
+            labelName: header && width > 1 ? first[0] : "", labelled: width > 1, headerNote: headerNote,
+            lastDigits: lastDigits};
 }
 
 // Whether a line holds the fields of the header (case and spaces aside).

@@ -24,7 +24,13 @@ function trim(text) { return String(text).replace(/^\s+|\s+$/g, ""); }
 // (whose digits a double no longer carries to the decimals shown) and very
 // small ones in exponent form, so that no column grows to hundreds of
 // digits. A value that is not finite prints as "n/a".
-function num(x, digits, level) {
+//
+// `level` and `last` describe the data a value in their unit comes from:
+// their largest magnitude, and the power of ten of the last digit their
+// text carries (lastDigitOf). In exponent form such a value shows its
+// digits down to that power, as the data do (4.536217e+252 beside data
+// written 3.400000e+252), and never fewer than four.
+function num(x, digits, level, last) {
     if (typeof x != "number") return String(x);
     if (!isFinite(x)) return "n/a";
     // Against the level of the data it comes from (when given): within the
@@ -33,8 +39,24 @@ function num(x, digits, level) {
     if (level !== undefined && negligible(x, level)) x = 0;
     var a = Math.abs(x);
     if (a >= 1e14 || (belowLastDigit(a, digits) && (level === undefined || belowLastDigit(Math.abs(level), digits))))
-        return exponentForm(x, Math.max(digits, 3));
+        return exponentForm(x, exponentDecimals(x, digits, last));
     return fixedForm(x, digits);
+}
+
+// The decimals of a value in exponent form: at least 3, and as many as
+// reach the data's last digit, up to the 17 significant digits that tell
+// every double apart.
+function exponentDecimals(x, digits, last) {
+    var decimals = Math.max(digits, 3);
+    if (last === undefined || x == 0) return decimals;
+    return Math.max(decimals, Math.min(16, exactDecimal(x).point - 1 - last));
+}
+
+// The power of ten of the last digit that a value's text carries: -2 for
+// 340.25, 0 for 1200, 246 for 3.400000e+252 (a decimal comma as a point).
+function lastDigitOf(text) {
+    var x = /^[+-]?\d*(?:[.,](\d*))?(?:[eE]([+-]?\d+))?$/.exec(trim(text));
+    return x ? (x[2] ? +x[2] : 0) - (x[1] ? x[1].length : 0) : 0;
 }
 
 // Whether a magnitude prints in exponent form for being below half the last
