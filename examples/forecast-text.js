@@ -36,9 +36,14 @@ function num(x, digits, level, last) {
     // Against the level of the data it comes from (when given): within the
     // data's rounding of zero, 0; below the print's last digit, in exponent
     // form only where the level itself prints so (data in a tiny unit).
+    // Data whose largest magnitude is below the print's last digit (0.0622
+    // with one decimal) would print as 0.0 and 0.1 without one digit of
+    // their own: their values print in exponent form, as data in a tiny
+    // unit do.
     if (level !== undefined && negligible(x, level)) x = 0;
     var a = Math.abs(x);
-    if (a >= 1e14 || (belowLastDigit(a, digits) && (level === undefined || belowLastDigit(Math.abs(level), digits))))
+    if (a >= 1e14 || (a > 0 && (level === undefined ? belowLastDigit(a, digits) && a < 1e-4
+                                                    : digits > 0 && Math.abs(level) < Math.pow(10, -digits))))
         return exponentForm(x, exponentDecimals(x, digits, last));
     return fixedForm(x, digits);
 }
@@ -53,15 +58,18 @@ function exponentDecimals(x, digits, last) {
 }
 
 // The power of ten of the last digit that a value's text carries: -2 for
-// 340.25, 0 for 1200, 246 for 3.400000e+252 (a decimal comma as a point).
+// 340.25, 246 for 3.400000e+252 (a decimal comma as a point); the zeros
+// that end a whole number say nothing of its digits: 2 for 1200.
 function lastDigitOf(text) {
-    var x = /^[+-]?\d*(?:[.,](\d*))?(?:[eE]([+-]?\d+))?$/.exec(trim(text));
-    return x ? (x[2] ? +x[2] : 0) - (x[1] ? x[1].length : 0) : 0;
+    var x = /^[+-]?(\d*?)(0*)(?:([.,])(\d*))?(?:[eE]([+-]?\d+))?$/.exec(trim(text));
+    if (!x) return 0;
+    var exponent = x[5] ? +x[5] : 0;
+    if (x[3]) return exponent - x[4].length;
+    return exponent + (x[1] ? x[2].length : 0);
 }
 
-// Whether a magnitude prints in exponent form for being below half the last
-// digit (and below 1e-4).
-function belowLastDigit(a, digits) { return a > 0 && a < Math.pow(10, -digits) / 2 && digits > 0 && a < 1e-4; }
+// Whether a magnitude is below half the last of `digits` decimals.
+function belowLastDigit(a, digits) { return a > 0 && digits > 0 && a < Math.pow(10, -digits) / 2; }
 
 // The largest magnitude among values.
 function largestMagnitude(values) {

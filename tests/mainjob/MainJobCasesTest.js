@@ -463,8 +463,8 @@ for (k = 0; k < numbers.length; k++)
           "num(" + numbers[k][0] + ", " + numbers[k][1] + ", " + numbers[k][3] + ", " + numbers[k][4] + ") = " +
           num(numbers[k][0], numbers[k][1], numbers[k][3], numbers[k][4]) + ", not " + numbers[k][2]);
 // The last digit a value's text carries, as a power of ten.
-var lastDigits = [["340.25", -2], ["1200", 0], ["3.400000e+252", 246], ["112,5", -1], ["-1e-300", -300],
-                  ["0.3125", -4], ["5.", 0], ["1.7E+308", 307]];
+var lastDigits = [["340.25", -2], ["1200", 2], ["1200.50", -2], ["0", 0], ["3.400000e+252", 246], ["112,5", -1],
+                  ["-1e-300", -300], ["0.3125", -4], ["5.", 0], ["1.7E+308", 307], ["1200e3", 5]];
 for (k = 0; k < lastDigits.length; k++)
     check(lastDigitOf(lastDigits[k][0]) === lastDigits[k][1],
           "lastDigitOf(" + lastDigits[k][0] + ") = " + lastDigitOf(lastDigits[k][0]) + ", not " + lastDigits[k][1]);
@@ -523,6 +523,8 @@ var formCases = [
     // errors, the held-back values and their forecasts.
     ["huge-values.csv", ["3"], 0, /MAE \d\.\d{5}e\+251, [^\n]*RMSE \d\.\d{5}e\+251[^]*\n    \+1 +\d\.\d{6}e\+252 +\[\d\.\d{6}e\+252, +\d\.\d{6}e\+252\]\n[^]*\n  period 34 of the long run +4\.612500e\+252 +\d\.\d{6}e\+252 /],
     ["tiny-unit.csv", [], 0, /Level Final Value: \d\.\d{6}e-298\n[^]*\n    1961-01 +\d\.\d{6}e-298 +\[\d\.\d{6}e-298, +\d\.\d{6}e-298\]\n[^]*\n  half +Holt-Winters +[\d.]+% +1961-01 \d\.\d{6}e-298 /],
+    // Data below 0.1: in exponent form, not 0.0 and 0.1 throughout.
+    ["small-decimals.csv", [], 0, /\n    1961-01 +\d\.\d{3}e-2 +\[\d\.\d{3}e-2, +\d\.\d{3}e-2\]\n[^]*\n  1960-01 +4\.170e-2 +\d\.\d{3}e-2 /],
     ["constant.csv", [], 0, /, R-squared not defined \(the data are constant: there is no variation about their mean for a fit to explain; the fit is exact\)\n/]
 ];
 for (k = 0; k < formCases.length; k++) {

@@ -350,3 +350,7 @@ write("year-month-columns.csv", "Year;Month;Sales\n" + "\n".join(
     "%d;%s;%s" % (1958 + i // 12, MONTH_ABBR[i % 12], v.replace(".", ",")) for i, v in enumerate(values)) + "\n")
 # The first line of data with its label left empty.
 write("header-first-label-empty.csv", "Month,Sales\n,%s\n" % values[0] + "\n".join(rows()) + "\n")
+
+# Data below 0.1 with four decimals: in exponent form, not 0.0 and 0.1 throughout.
+write("small-decimals.csv", "month,rate\n" + "\n".join(
+    "%s,%.4f" % (l, float(v) / 10000) for l, v in zip(labels, values)) + "\n")
