@@ -616,8 +616,9 @@ function runJob(argv, out) {
     if (data.headerNote) out("  " + data.headerNote);
     if (data.unreadDates && seasonGiven == 0)
         out("  The labels look like " + data.unreadDates + ": no season is taken from them, and the forecasts are " +
-            "labelled +1, +2, ... Give the season as the SEASON argument (the third: 12 for monthly data, 4 " +
-            "quarterly, 24 hourly with a daily cycle, 1 none), or write the labels as 1949-01, 1949-Q1 or 1949-01-31.");
+            "labelled " + labelAfter(data.labels, null, 1) + ", " + labelAfter(data.labels, null, 2) + ", ... Give " +
+            "the season as the SEASON argument (the third: 12 for monthly data, 4 quarterly, 24 hourly with a daily " +
+            "cycle, 1 none), or write the labels as 1949-01, 1949-Q1 or 1949-01-31.");
     if (data.calendar != null && data.calendar.reversed)
         out("  The file is newest first (lines " + data.lines[n - 1] + " to " + data.lines[0] +
             "): its lines are taken in reverse order, oldest first.");

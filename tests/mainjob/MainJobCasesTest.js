@@ -525,6 +525,21 @@ var formCases = [
     ["tiny-unit.csv", [], 0, /Level Final Value: \d\.\d{6}e-298\n[^]*\n    1961-01 +\d\.\d{6}e-298 +\[\d\.\d{6}e-298, +\d\.\d{6}e-298\]\n[^]*\n  half +Holt-Winters +[\d.]+% +1961-01 \d\.\d{6}e-298 /],
     // Data below 0.1: in exponent form, not 0.0 and 0.1 throughout.
     ["small-decimals.csv", [], 0, /\n    1961-01 +\d\.\d{3}e-2 +\[\d\.\d{3}e-2, +\d\.\d{3}e-2\]\n[^]*\n  1960-01 +4\.170e-2 +\d\.\d{3}e-2 /],
+    // A typing error in a run of yyyymm labels: refused where it is, not
+    // read as numbers (forecasts 196013, ...).
+    ["form-yyyymm-typo.csv", [], 1, /, line 13, field 1 \(label "month"\): "195813" is not a date like the label before it \("195811", line 12\)\.\n  Write the year and the month as the other labels do: six digits, the last two the month, 01 to 12 \(195812 follows 195811\)\./],
+    // Month names of other languages that begin like English ones or take
+    // a slash, month numbers without their year, fiscal years: the note,
+    // and forecasts labelled +1, +2, ...
+    ["form-month-dutch.csv", [], 0, /\n  The labels look like dates of a form the job does not read \("jan-2019"\): no season is taken from them, and the forecasts are labelled \+1, \+2, \.\.\. Give the season as the SEASON argument[^]*\n    \+1 /],
+    ["form-month-portuguese-slash.csv", [], 0, /\n  The labels look like dates of a form the job does not read \("jan\/2019"\)[^\n]*SEASON argument[^]*\n    \+1 /],
+    ["form-month-german-abbr.csv", [], 0, /\n  The labels look like dates of a form the job does not read \("Jan\. 2019"\)[^\n]*SEASON argument[^]*\n    \+1 /],
+    ["month-numbers.csv", [], 0, /\n  The labels look like month numbers without their year \(1 to 12, then 1 again\): no season is taken from them, and the forecasts are labelled \+1, \+2, \.\.\.[^]*\n    \+1 /],
+    ["fiscal-years.csv", [], 0, /\n  The labels look like fiscal years \("FY1975"\)[^\n]*SEASON argument/],
+    // The note names the labels the forecasts are given.
+    ["spreadsheet-day-numbers.csv", [], 0, /the forecasts are labelled 43871, 43872, \.\.\. Give[^]*\n    43871 /],
+    // Newest first with a month written twice: the gap where it is.
+    ["newest-first-repeat.csv", [], 1, /, line 11, field 1 \(label "month"\): "1960-04" follows "1960-02" \(line 12\): 1 period is missing between them: 1960-03\./],
     ["constant.csv", [], 0, /, R-squared not defined \(the data are constant: there is no variation about their mean for a fit to explain; the fit is exact\)\n/]
 ];
 for (k = 0; k < formCases.length; k++) {
