@@ -540,6 +540,14 @@ var formCases = [
     ["spreadsheet-day-numbers.csv", [], 0, /the forecasts are labelled 43871, 43872, \.\.\. Give[^]*\n    43871 /],
     // Newest first with a month written twice: the gap where it is.
     ["newest-first-repeat.csv", [], 1, /, line 11, field 1 \(label "month"\): "1960-04" follows "1960-02" \(line 12\): 1 period is missing between them: 1960-03\./],
+    // Below the data, a note and a pivot table's "(blank)" row; a total
+    // below one column of values.
+    ["trailing-note.csv", [], 1, /, line 39, field 1 \(label "month"\): "Source: airline statistics" is not a date like the label before it \("1960-12", line 37\)\.\n  A total, a note or any other line that is not a period does not belong among the data: remove the line/],
+    ["pivot-blank-row.csv", [], 1, /, line 38, field 1 \(label "Row Labels"\): "\(blank\)" is not a date like the label before it \("1960-12", line 37\)\.\n  A total, a note/],
+    ["values-only-total.csv", [], 1, /, line 39, field 1 \(value "passengers"\): "Total" is not a number\.\n  A total or a note below the values does not belong among the data: remove the line\. If it is a value, write a number/],
+    // A row index before the labels.
+    ["row-index-column.csv", [], 1, /, line 2, field 1: the first column numbers the lines \("0", "1", \.\.\.\) and the second holds the labels \("1958-01"\): a row index written before the table\.\n  Remove the first column from every line and from the header line, so that each line starts with its label \("1958-01,340\.00"\)\./],
+    ["row-index-column-no-header.csv", [], 1, /, line 1, field 1: the first column numbers the lines \("1", "2", \.\.\.\)[^\n]*\n  Remove the first column from every line, so that/],
     ["constant.csv", [], 0, /, R-squared not defined \(the data are constant: there is no variation about their mean for a fit to explain; the fit is exact\)\n/]
 ];
 for (k = 0; k < formCases.length; k++) {

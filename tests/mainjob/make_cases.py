@@ -376,3 +376,13 @@ write("fiscal-years.csv", "year,inventories\n" + "\n".join(
 r = list(reversed(rows()))
 r[9] = r[8]
 write("newest-first-repeat.csv", "month,passengers\n" + "\n".join(r) + "\n")
+# Lines below the data that are not periods and would not read as values:
+# a source note after a blank line, a pivot table's "(blank)" row.
+write("trailing-note.csv", "month,passengers\n" + "\n".join(rows()) + "\n\nSource: airline statistics\n")
+write("pivot-blank-row.csv", "Row Labels,Sum of passengers\n" + "\n".join(rows()) + "\n(blank),\n")
+# A row index before the labels, with and without a header line; one
+# column of values with its total below them.
+write("row-index-column.csv", ",month,passengers\n" + "\n".join(
+    "%d,%s" % (i, r) for i, r in enumerate(rows())) + "\n")
+write("row-index-column-no-header.csv", "\n".join("%d,%s" % (i + 1, r) for i, r in enumerate(rows())) + "\n")
+write("values-only-total.csv", "passengers\n" + "\n".join(values) + "\n\nTotal\n")
