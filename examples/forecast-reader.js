@@ -439,7 +439,9 @@ function rowIndexColumn(path, rows, header, separator) {
     if (header && /^\d+$/.test(trim(rows[0].fields[0])) && parseValue(rows[0].fields[1], separator) === null &&
         rows.length > 1 && +trim(rows[1].fields[0]) == +trim(rows[0].fields[0]) + 1)
         from = 0;
-    if (rows.length - from < 3) return;
+    // A row index counts from 0 or 1 (a column of years counts from its
+    // first year, and is a label).
+    if (rows.length - from < 3 || +trim(rows[from].fields[0]) > 1) return;
     for (r = from; r < rows.length; r++) {
         f = rows[r].fields;
         if (!/^\d+$/.test(trim(f[0])) || (r > from && +trim(f[0]) != +trim(rows[r - 1].fields[0]) + 1) ||
