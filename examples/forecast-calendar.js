@@ -136,11 +136,17 @@ function readLabels(form, labels) {
         x = form.re.exec(trim(labels[i]).replace(TIME_SUFFIX, ""));
         var p = x ? form.read(x) : null;
         if (p === null || !validParts(p))
-            return {refusal: {index: i, problem: i == 0 || form.loose ? "not a date" : "\"" + shown(labels[i]) + "\" is not a date like the label " +
+            return {refusal: {index: i, problem: i == 0 || (form.loose && !monthsBefore(parts, i, labels)) ? "not a date"
+                              : "\"" + shown(labels[i]) + "\" is not a date like the label " +
                               "before it (\"" + shown(labels[i - 1]) + "\", line @" + (i - 1) + ")" +
                               (form.reading ? ", read as " + form.reading : "") + ".",
                               remedy: x ? "Write a date that exists, in the form of the other labels."
-                                        : "A total, a note or any other line that is not a period does not belong " +
+                                  : form.loose && i >= 2 && /^\d{6}$/.test(trim(labels[i]))
+                                      ? "Write the year and the month as the other labels do: six digits, the last " +
+                                        "two the month, 01 to 12 (" + form.write(partsAfter(parts[i - 1], parts[i - 1].y * 12 +
+                                        parts[i - 1].m - parts[i - 2].y * 12 - parts[i - 2].m), x) + " follows " +
+                                        shown(labels[i - 1]) + ")."
+                                  : "A total, a note or any other line that is not a period does not belong " +
                                           "among the data: remove the line, or write its label like the others."}};
         if (form.shortYear && i > 0) {
             var before = parts[i - 1].y;
@@ -195,12 +201,17 @@ function readLabels(form, labels) {
                         : c.unit == "day" ? dayNumber(p.y, p.m, p.d) : isoWeekOrdinal(p.y, p.w));
     }
     var diff = function (a, b) { return c.ordinals[b] - c.ordinals[a]; };
-    var step = 0, descending = n > 1;
+    var step = 0, down = 0, up = 0;
     for (i = 1; i < n; i++) {
         var d = diff(i - 1, i);
         if (d != 0 && (step == 0 || Math.abs(d) < step)) step = Math.abs(d);
-        descending = descending && d < 0;
+        if (d < 0) down++;
+        else if (d > 0) up++;
     }
+    // Newest first when most labels are earlier than the one before: a
+    // repeat or a gap in such a file is then named where it is, not the
+    // file's order at its first line.
+    var descending = down > up;
     if (c.unit == "day" && step == 1 && !weekend) {
         // Working days: Monday to Friday, the weekends left out.
         for (i = 1; i < n && !c.workingDays; i++) c.workingDays = Math.abs(diff(i - 1, i)) != 1;
@@ -311,7 +322,10 @@ function calendarOf(path, data) {
                    "reading gives regular dates.", "Write the dates as year-month-day (2001-03-31).");
     }
     if (good.length == 0) {
-        if (worst !== null) labelField(worst.index, worst.problem, worst.remedy);
+        // Month names of another language may begin like English ones
+        // (jan-2019, feb-2019, mrt-2019): labels of a form the job does not
+        // read, not a calendar broken at the first name it does not know.
+        if (worst !== null && !monthNamesOfAnotherLanguage(labels)) labelField(worst.index, worst.problem, worst.remedy);
         data.unreadDates = unreadDates(labels);
         return null;
     }
@@ -341,15 +355,65 @@ function unreadDates(labels) {
     if (all(/^\d{5}(\.0+)?$/) && +a >= 10000 && +z <= 99999)
         return "a spreadsheet's day numbers (\"" + shown(a) + "\" is " + serialDate(+a) + ")";
     if (dateLike(a) && dateLike(z)) return "dates of a form the job does not read (\"" + shown(a) + "\")";
-    // Month names of another language with a year (ene-2019, janv. 2020,
-    // Januar 2020, ene-20): between 2 and 12 names, each with years.
-    var names = {}, distinct = 0, named = /^([A-Za-z\u00C0-\u024F]{3,10})\.?[ -]?(\d\d|\d{4})$/, m;
-    for (var i = 0; i < n; i++) {
-        if ((m = named.exec(trim(labels[i]))) === null) { distinct = 0; break; }
-        if (!names[m[1].toLowerCase()]) { names[m[1].toLowerCase()] = true; distinct++; }
+    if (monthNamesOfAnotherLanguage(labels)) return "dates of a form the job does not read (\"" + shown(a) + "\")";
+    if (all(/^FY ?'?(\d\d|\d{4})$/i)) return "fiscal years (\"" + shown(a) + "\")";
+    // Month (or quarter) numbers without their year: 1 to 12, then 1 again.
+    var cycle = 0, i;
+    for (i = 0; i < n && /^\d{1,2}$/.test(trim(labels[i])); i++) cycle = Math.max(cycle, +trim(labels[i]));
+    if (i == n && n > cycle && (cycle == 12 || cycle == 4)) {
+        for (i = 1; i < n && +trim(labels[i]) == +trim(labels[i - 1]) % cycle + 1; i++);
+        if (i == n) return (cycle == 12 ? "month" : "quarter") + " numbers without their year (1 to " + cycle + ", then 1 again)";
     }
-    if (distinct >= 2 && distinct <= 12) return "dates of a form the job does not read (\"" + shown(a) + "\")";
     return null;
+}
+
+// Month names of another language with a year (ene-2019, janv. 2020,
+// Januar 2020, jan/2019, ene-20): every label a name and a year, between 2
+// and 12 names, at least two of them no English month's (one such name
+// among English ones is a typing error, refused where it is).
+function monthNamesOfAnotherLanguage(labels) {
+    var names = {}, distinct = 0, other = 0, m, named = /^([A-Za-z\u00C0-\u024F]{3,10})\.?[ \-\/']?(\d\d|\d{4})$/;
+    for (var i = 0; i < labels.length; i++) {
+        if ((m = named.exec(trim(labels[i]))) === null) return false;
+        var name = m[1].toLowerCase();
+        if (!names[name]) {
+            names[name] = true;
+            distinct++;
+            if (monthOfName(m[1]) == 0) other++;
+        }
+    }
+    return distinct >= 2 && distinct <= 12 && other >= 2;
+}
+
+// Whether the labels before label i are a run of months one apart (six
+// digits such as 201901, 201902, ...) and the labels as a whole are not
+// numbers counting one by one: a six-digit label that is no month there
+// (201913) is a typing error, not a sign that the labels are numbers.
+function monthsBefore(parts, i, labels) {
+    if (i < 2 || countingLabels(labels)) return false;
+    var step = parts[1].y * 12 + parts[1].m - parts[0].y * 12 - parts[0].m;
+    if (step != 1 && step != -1) return false;
+    for (var j = 2; j < i; j++)
+        if (parts[j].y * 12 + parts[j].m - parts[j - 1].y * 12 - parts[j - 1].m != step) return false;
+    return true;
+}
+
+// The year and month one step (1 or -1 months) after p.
+function partsAfter(p, step) {
+    var o = p.y * 12 + p.m - 1 + step;
+    return {y: Math.floor(o / 12), m: o - 12 * Math.floor(o / 12) + 1};
+}
+
+// Whether the labels are whole numbers one apart (1, 2, 3, ...): the
+// forecasts of labels of no calendar then go on counting.
+function countingLabels(labels) {
+    if (labels.counting === undefined) {
+        labels.counting = true;
+        for (var i = 0; i < labels.length && labels.counting; i++)
+            labels.counting = /^\d+$/.test(trim(labels[i])) &&
+                (i == 0 || parseInt(trim(labels[i]), 10) == parseInt(trim(labels[i - 1]), 10) + 1);
+    }
+    return labels.counting;
 }
 
 // A spreadsheet's day number as a date (day 1 is 1900-01-01, counted with
@@ -385,7 +449,7 @@ function partsOf(c, ordinal) {
 // The label of the period k steps after the last observation.
 function labelAfter(labels, calendar, k) {
     var c = calendar, last = labels[labels.length - 1];
-    if (c == null) return /^\d+$/.test(last) ? String(parseInt(last, 10) + k) : "+" + k;
+    if (c == null) return countingLabels(labels) ? String(parseInt(trim(last), 10) + k) : "+" + k;
     if (c.unit == "week") {
         var p = c.parts[c.parts.length - 1], y = p.y, w = p.w;
         for (var j = 0; j < k; j++) {

@@ -217,7 +217,8 @@ function parseValue(text, separator) {
 }
 
 // The data of a file: {names: [...], labels: [...], columns: [[...], ...],
-// header: bool, separator}.
+// header: bool, separator, lastDigits: [the power of ten of each column's
+// finest digit as written], ...}.
 function readTable(fso, path) {
     var text = readText(fso, path);
     var lines = splitLines(text);
@@ -264,6 +265,7 @@ function readTable(fso, path) {
     wideTable(path, rows, first, separator);
     if (!header && width > 1) header = labelHeader(path, rows, separator);
     if (header && width > 1) firstDataLabel(path, rows, first);
+    if (width > 2) rowIndexColumn(path, rows, header, separator);
     if (header && width > 2) periodInTwoColumns(path, rows, first, separator);
     if (!header && separator == "," && width == 3) groupsOnSomeLines(path, rows);
     var headerNote = null;
@@ -279,8 +281,9 @@ function readTable(fso, path) {
         return header && first[k] != "" ? what + " \"" + shown(first[k]) + "\"" : what;
     };
 
-    var labels = [], lines = [], columns = [];
-    for (i = 0; i < valueColumns.length; i++) columns.push([]);
+    // Each column's finest digit as written: its values print to it.
+    var labels = [], lines = [], columns = [], lastDigits = [];
+    for (i = 0; i < valueColumns.length; i++) { columns.push([]); lastDigits.push(Infinity); }
     // Which of "." and "," each value column shows as its decimal separator
     // in a value that cannot hold a thousands separator.
     var decimals = [];
@@ -297,6 +300,7 @@ function readTable(fso, path) {
             refuseFile(path, ", line " + number + ": the line repeats the header line (line " +
                        rows[0].number + ", \"" + shown(fields.join(separator)) + "\"): a second header pasted among " +
                        "the data.\n  Remove line " + number + "; the file has one header line, its first.");
+        if (width > 1 && r > (header ? 1 : 0)) notAPeriod(path, rows[r - 1], rows[r], width, separator, fieldName(0));
         if (fields.length < width)
             fieldRefusal(path, number, fields.length + 1, fieldName(fields.length),
                          "the field is missing: the line has " + fields.length + " field" +
@@ -347,13 +351,17 @@ function readTable(fso, path) {
                              separator == "," && /^[+-]?\d*,\d+$/.test(v)
                                  ? "A decimal comma needs fields separated by semicolons (1949-01;112,5); " +
                                    "with commas between fields write the decimal point (112.5)."
-                                 : "Write a number such as 112, -3.5 or 1.2e6" +
+                                 : (width == 1 && r == rows.length - 1 && /[^\W\d_]/.test(v) && !/\d/.test(v)
+                                        ? "A total or a note below the values does not belong among the data: remove " +
+                                          "the line. If it is a value, write a number"
+                                        : "Write a number") + " such as 112, -3.5 or 1.2e6" +
                                    (separator == ";" ? " (or 112,5)" : "") +
                                    ", without thousands separators or units.");
             if (!isFinite(x))
                 fieldRefusal(path, number, c + 1, fieldName(c), "\"" + shown(v) + "\" is beyond the range of a double.",
                              "Write a value whose magnitude is below 1.7e308.");
             columns[k].push(x);
+            lastDigits[k] = Math.min(lastDigits[k], lastDigitOf(v));
         }
         labels.push(width > 1 ? fields[0] : String(labels.length + 1));
         lines.push(number);
@@ -364,7 +372,8 @@ function readTable(fso, path) {
                    " per series" + (header ? " after its header line" : "") + "; at least " + MIN_VALUES +
                    " are needed for a forecast.");
     return {names: names, labels: labels, lines: lines, columns: columns, header: header, separator: separator,
-            labelName: header && width > 1 ? first[0] : "", labelled: width > 1, headerNote: headerNote};
+            labelName: header && width > 1 ? first[0] : "", labelled: width > 1, headerNote: headerNote,
+            lastDigits: lastDigits};
 }
 
 // Whether a line holds the fields of the header (case and spaces aside).
@@ -402,6 +411,50 @@ function firstDataLabel(path, rows, first) {
                                           "does not belong among the data."
                     : "A total, a row number or a note does not belong among the data: remove the line, or write " +
                       "its label like the others."));
+}
+
+// A line of data whose label is not a date where the label before it is,
+// and whose fields would be refused (a value missing, empty or not a
+// number, a field too many): a note, a source or a total below the data
+// ("Source: ERP export", "(blank),"), refused as such, as a "Total" line
+// with a value is; to give it a value would not mend the file.
+function notAPeriod(path, before, row, width, separator, labelName) {
+    var label = trim(row.fields[0]), prior = trim(before.fields[0]), k, bad = row.fields.length != width;
+    for (k = 1; k < width && !bad; k++) bad = trim(row.fields[k] || "") == "" || parseValue(row.fields[k], separator) === null;
+    if (!bad || label == "" || parseValue(label, separator) !== null || anyDateForm(label) !== null ||
+        anyDateForm(prior) === null)
+        return;
+    fieldRefusal(path, row.number, 1, labelName, "\"" + shown(label) + "\" is not a date like the label before it (\"" +
+                 shown(prior) + "\", line " + before.number + ").",
+                 "A total, a note or any other line that is not a period does not belong among the data: remove the " +
+                 "line, or write its label like the others.");
+}
+
+// A first column that numbers the lines (0, 1, 2, ...) before a column of
+// labels, as some programs write a table with its row index: refused at
+// the first line so numbered, with the file as the job reads it. Without a
+// header the first line of data is such a line too.
+function rowIndexColumn(path, rows, header, separator) {
+    var from = header ? 1 : 0, r, f;
+    if (header && /^\d+$/.test(trim(rows[0].fields[0])) && parseValue(rows[0].fields[1], separator) === null &&
+        rows.length > 1 && +trim(rows[1].fields[0]) == +trim(rows[0].fields[0]) + 1)
+        from = 0;
+    // A row index counts from 0 or 1 (a column of years counts from its
+    // first year, and is a label).
+    if (rows.length - from < 3 || +trim(rows[from].fields[0]) > 1) return;
+    for (r = from; r < rows.length; r++) {
+        f = rows[r].fields;
+        if (!/^\d+$/.test(trim(f[0])) || (r > from && +trim(f[0]) != +trim(rows[r - 1].fields[0]) + 1) ||
+            trim(f[1] || "") == "" || parseValue(f[1], separator) !== null)
+            return;
+    }
+    f = rows[from].fields;
+    if (parseValue(f[2], separator) === null) return;
+    refuseFile(path, ", line " + rows[from].number + ", field 1: the first column numbers the lines (\"" +
+               shown(trim(f[0])) + "\", \"" + shown(trim(rows[from + 1].fields[0])) + "\", ...) and the second holds " +
+               "the labels (\"" + shown(trim(f[1])) + "\"): a row index written before the table.\n  Remove the " +
+               "first column from every line" + (from == 1 ? " and from the header line" : "") + ", so that each " +
+               "line starts with its label (\"" + shown(f.slice(1).join(separator)) + "\").");
 }
 
 // Under a header, a period written in two columns (a year, then a quarter

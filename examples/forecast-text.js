@@ -24,22 +24,52 @@ function trim(text) { return String(text).replace(/^\s+|\s+$/g, ""); }
 // (whose digits a double no longer carries to the decimals shown) and very
 // small ones in exponent form, so that no column grows to hundreds of
 // digits. A value that is not finite prints as "n/a".
-function num(x, digits, level) {
+//
+// `level` and `last` describe the data a value in their unit comes from:
+// their largest magnitude, and the power of ten of the last digit their
+// text carries (lastDigitOf). In exponent form such a value shows its
+// digits down to that power, as the data do (4.536217e+252 beside data
+// written 3.400000e+252), and never fewer than four.
+function num(x, digits, level, last) {
     if (typeof x != "number") return String(x);
     if (!isFinite(x)) return "n/a";
     // Against the level of the data it comes from (when given): within the
     // data's rounding of zero, 0; below the print's last digit, in exponent
     // form only where the level itself prints so (data in a tiny unit).
+    // Data whose largest magnitude is below the print's last digit (0.0622
+    // with one decimal) would print as 0.0 and 0.1 without one digit of
+    // their own: their values print in exponent form, as data in a tiny
+    // unit do.
     if (level !== undefined && negligible(x, level)) x = 0;
     var a = Math.abs(x);
-    if (a >= 1e14 || (belowLastDigit(a, digits) && (level === undefined || belowLastDigit(Math.abs(level), digits))))
-        return exponentForm(x, Math.max(digits, 3));
+    if (a >= 1e14 || (a > 0 && (level === undefined ? belowLastDigit(a, digits) && a < 1e-4
+                                                    : digits > 0 && Math.abs(level) < Math.pow(10, -digits))))
+        return exponentForm(x, exponentDecimals(x, digits, last));
     return fixedForm(x, digits);
 }
 
-// Whether a magnitude prints in exponent form for being below half the last
-// digit (and below 1e-4).
-function belowLastDigit(a, digits) { return a > 0 && a < Math.pow(10, -digits) / 2 && digits > 0 && a < 1e-4; }
+// The decimals of a value in exponent form: at least 3, and as many as
+// reach the data's last digit, up to the 17 significant digits that tell
+// every double apart.
+function exponentDecimals(x, digits, last) {
+    var decimals = Math.max(digits, 3);
+    if (last === undefined || x == 0) return decimals;
+    return Math.max(decimals, Math.min(16, exactDecimal(x).point - 1 - last));
+}
+
+// The power of ten of the last digit that a value's text carries: -2 for
+// 340.25, 246 for 3.400000e+252 (a decimal comma as a point); the zeros
+// that end a whole number say nothing of its digits: 2 for 1200.
+function lastDigitOf(text) {
+    var x = /^[+-]?(\d*?)(0*)(?:([.,])(\d*))?(?:[eE]([+-]?\d+))?$/.exec(trim(text));
+    if (!x) return 0;
+    var exponent = x[5] ? +x[5] : 0;
+    if (x[3]) return exponent - x[4].length;
+    return exponent + (x[1] ? x[2].length : 0);
+}
+
+// Whether a magnitude is below half the last of `digits` decimals.
+function belowLastDigit(a, digits) { return a > 0 && digits > 0 && a < Math.pow(10, -digits) / 2; }
 
 // The largest magnitude among values.
 function largestMagnitude(values) {

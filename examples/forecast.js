@@ -141,6 +141,10 @@ function seasonalSetting(season) { return season > 1 ? season : QD_NON_SEASONAL;
 // written here, its one place in the client.
 function selectionHoldOut(n) { return n + 1 < 16 ? 0 : n + 1 < 28 ? 4 : n + 1 < 40 ? 8 : 12; }
 
+// The power of ten of the last digit column c of the data carries as
+// written (undefined for data made otherwise): values in its unit print to it.
+function lastDigit(data, c) { return data.lastDigits ? data.lastDigits[c] : undefined; }
+
 function recommendedCall(periods, season) {
     return "Selvane 0, " + periods + ", -3, " + seasonalSetting(season) + ", 1, -3";
 }
@@ -182,7 +186,7 @@ function reportSeries(out, series, data, periods, season, how) {
 
     // The stored results, one line per quantity (a multi-valued one, such
     // as the seasonal indexes, on one line, each value with its season).
-    var role = ROLES[code] || {}, dataLevel = largestMagnitude(data.columns[0]);
+    var role = ROLES[code] || {}, dataLevel = largestMagnitude(data.columns[0]), last = lastDigit(data, 0);
     var additive = code == HOLT_WINTERS && series.DecompositionType == 1;
     // A Box-Jenkins model on logarithms has its constant in their unit.
     var onLogarithms = code == BOX_JENKINS && series.Statistic(QD_LAMDA) == 0;
@@ -191,11 +195,12 @@ function reportSeries(out, series, data, periods, season, how) {
         var stat = e.item();
         if (PRINTED_ELSEWHERE[stat.Type] || (code == BOX_JENKINS && !BOX_JENKINS_COEFFICIENTS[stat.Type])) continue;
         var seasonal = stat.Type == QD_SEASONAL_INDEX || stat.Type == QD_INITIAL_SEASONAL_INDEX;
-        var statLevel = (UNIT_FREE[stat.Type] && !(seasonal && additive)) || (stat.Type == 2053 && onLogarithms) ? 1 : dataLevel;
+        var unitFree = (UNIT_FREE[stat.Type] && !(seasonal && additive)) || (stat.Type == 2053 && onLogarithms);
+        var statLevel = unitFree ? 1 : dataLevel, statLast = unitFree ? undefined : last;
         if (stat.Type === lastType) {
             slot++;
             line += seasonal ? ", " + seasonName(data.labels, data.calendar, series.SeasonalLength, slot) + ": " +
-                num(stat.Value, 4, statLevel) : " " + num(stat.Value, 4, statLevel);
+                num(stat.Value, 4, statLevel, statLast) : " " + num(stat.Value, 4, statLevel, statLast);
             continue;
         }
         if (line.length > 0) out(line);
@@ -203,7 +208,7 @@ function reportSeries(out, series, data, periods, season, how) {
         line = "  " + stat.Description.replace(/\.$/, "") +
             (role[stat.Type] ? " (smooths the " + role[stat.Type] + ")" : "") + ": " +
             (seasonal ? seasonName(data.labels, data.calendar, series.SeasonalLength, 0) + ": " : "") +
-            num(stat.Value, 4, statLevel);
+            num(stat.Value, 4, statLevel, statLast);
         lastType = stat.Type;
     }
     if (line.length > 0) out(line);
@@ -214,8 +219,8 @@ function reportSeries(out, series, data, periods, season, how) {
     for (var i = 0; i < n; i++) {
         var o = series.Observation(i);
         if (o.NumStatistics(QD_MEASUREMENT) > 0)
-            replaced.push(shown(data.labels[i], 200) + " " + num(o.StatValueObs(QD_MEASUREMENT), 2) + " -> " +
-                          num(series.Value(i), 2));
+            replaced.push(shown(data.labels[i], 200) + " " + num(o.StatValueObs(QD_MEASUREMENT), 2, undefined, last) +
+                          " -> " + num(series.Value(i), 2, undefined, last));
     }
     if (replaced.length > 0)
         out("  outliers replaced by the selection (the fit is on the replaced values): " + replaced.join(", "));
@@ -250,11 +255,11 @@ function reportSeries(out, series, data, periods, season, how) {
     var exact = (fitCriteria.aic === 0 && fitCriteria.bic === 0) || negligible(rmse, level), mean = 0, spread = 0;
     for (i = 0; i < n; i++) mean += values[i] / n;
     for (i = 0; i < n && !spread; i++) spread = !negligible(values[i] - mean, level);
-    out("  fit over the data: MAE " + num(series.Statistic(QD_MEAN_ABSOLUTE_ERROR), 3, level) +
+    out("  fit over the data: MAE " + num(series.Statistic(QD_MEAN_ABSOLUTE_ERROR), 3, level, last) +
         (zeros == n ? ", MAPE not defined (every value is zero)"
          : ", MAPE " + num(100 * series.Statistic(QD_MEAN_ABSOLUTE_PERCENTAGE_ERROR), 2, 100) + "%" +
            (zeros > 0 ? " (over the " + (n - zeros) + " values that are not zero)" : "")) +
-        ", RMSE " + num(rmse, 3, level) +
+        ", RMSE " + num(rmse, 3, level, last) +
         (!spread ? ", R-squared not defined (the data are constant: there is no variation about their mean " +
                    "for a fit to explain" + (exact ? "; the fit is exact)" : ")")
          : ", R-squared " + num(rSquare, 4, 1)) + (!spread ? "" : exact ? " (an exact fit)"
@@ -268,8 +273,8 @@ function reportSeries(out, series, data, periods, season, how) {
     for (i = n; i < series.NumObservations; i++) {
         o = series.Observation(i);
         var f = o.Statistic(QD_FORECAST), w = o.Statistic(QD_CONFIDENCE_INTERVAL);
-        rows.push([labelAfter(data.labels, data.calendar, i - n + 1), num(f, 1, level), "[" + num(f - w, 1, level) + ",",
-                   num(f + w, 1, level) + "]"]);
+        rows.push([labelAfter(data.labels, data.calendar, i - n + 1), num(f, 1, level, last),
+                   "[" + num(f - w, 1, level, last) + ",", num(f + w, 1, level, last) + "]"]);
     }
     var lines = tableLines(rows, "lrrr", "    ");
     for (i = 0; i < lines.length; i++) out(lines[i]);
@@ -294,7 +299,7 @@ function reportSeries(out, series, data, periods, season, how) {
 // values makes the same replacements and hands them back: "label value
 // (replaced by x)" for each.
 function flaggedOutliers(data, count, season) {
-    var flagged = [];
+    var flagged = [], last = lastDigit(data, 0);
     try {
         var m = new ActiveXObject("MatrixX.MatrixX.1");
         for (var j = 0; j < count; j++) m.AddObservation(0, data.columns[0][j], engineText(data.labels[j]));
@@ -303,8 +308,8 @@ function flaggedOutliers(data, count, season) {
         for (j = 0; j < count; j++) {
             var o = s.Observation(j);
             if (o.NumStatistics(QD_MEASUREMENT) > 0)
-                flagged.push(shown(data.labels[j], 200) + " " + num(o.StatValueObs(QD_MEASUREMENT), 2) +
-                             " (replaced there by " + num(s.Value(j), 2) + ")");
+                flagged.push(shown(data.labels[j], 200) + " " + num(o.StatValueObs(QD_MEASUREMENT), 2, undefined, last) +
+                             " (replaced there by " + num(s.Value(j), 2, undefined, last) + ")");
         }
     } catch (err) {
         // Nothing to say when the copy's selection cannot run.
@@ -438,7 +443,7 @@ function holdOutCheck(out, data, season, loadSeries) {
             (held + 8) + " observations, the series has " + n + ".");
         return;
     }
-    var base = n - held, seasonal = season > 1, level = largestMagnitude(values);
+    var base = n - held, seasonal = season > 1, level = largestMagnitude(values), last = lastDigit(data, 0);
     var positive = allPositive(values, base), sparse = intermittent(values, base);
     var methods = [
         {name: "selection, recommended settings (" + recommendedCall(held, season) + ")",
@@ -527,8 +532,8 @@ function holdOutCheck(out, data, season, loadSeries) {
     rows = [["period", "actual"]];
     for (var c = 0; c < applicable.length; c++) rows[0].push("(" + applicable[c].column + ")");
     for (var row = 0; row < held; row++) {
-        var cells = [shown(labels[base + row], 200), num(values[base + row], 1, level)];
-        for (c = 0; c < applicable.length; c++) cells.push(num(applicable[c].forecasts[row], 1, level));
+        var cells = [shown(labels[base + row], 200), num(values[base + row], 1, level, last)];
+        for (c = 0; c < applicable.length; c++) cells.push(num(applicable[c].forecasts[row], 1, level, last));
         rows.push(cells);
     }
     var align = "l";
@@ -611,8 +616,9 @@ function runJob(argv, out) {
     if (data.headerNote) out("  " + data.headerNote);
     if (data.unreadDates && seasonGiven == 0)
         out("  The labels look like " + data.unreadDates + ": no season is taken from them, and the forecasts are " +
-            "labelled +1, +2, ... Give the season as the SEASON argument (the third: 12 for monthly data, 4 " +
-            "quarterly, 24 hourly with a daily cycle, 1 none), or write the labels as 1949-01, 1949-Q1 or 1949-01-31.");
+            "labelled " + labelAfter(data.labels, null, 1) + ", " + labelAfter(data.labels, null, 2) + ", ... Give " +
+            "the season as the SEASON argument (the third: 12 for monthly data, 4 quarterly, 24 hourly with a daily " +
+            "cycle, 1 none), or write the labels as 1949-01, 1949-Q1 or 1949-01-31.");
     if (data.calendar != null && data.calendar.reversed)
         out("  The file is newest first (lines " + data.lines[n - 1] + " to " + data.lines[0] +
             "): its lines are taken in reverse order, oldest first.");
@@ -676,12 +682,13 @@ function runJob(argv, out) {
             if (failures[c]) notes.push("  (*) " + data.names[c] + ": the selection does not apply (" +
                                         failures[c].reason + "); exponential smoothing instead.");
             s.CalculateMeanAbsolutePercentageError(n - 1, n);
-            var allZero = zeroCount(data.columns[c]) == n, columnLevel = largestMagnitude(data.columns[c]);
+            var allZero = zeroCount(data.columns[c]) == n, columnLevel = largestMagnitude(data.columns[c]),
+                columnLast = lastDigit(data, c);
             rows.push([shown(data.names[c], 200), chosen,
                        allZero ? "-" : num(100 * s.Statistic(QD_MEAN_ABSOLUTE_PERCENTAGE_ERROR), 2, 100) + "%",
-                       labelAfter(data.labels, data.calendar, 1) + " " + num(s.Value(n), 1, columnLevel),
+                       labelAfter(data.labels, data.calendar, 1) + " " + num(s.Value(n), 1, columnLevel, columnLast),
                        labelAfter(data.labels, data.calendar, periods) + " " +
-                       num(s.Value(n + periods - 1), 1, columnLevel)]);
+                       num(s.Value(n + periods - 1), 1, columnLevel, columnLast)]);
         }
         var lines = tableLines(rows, "llrrr", "  ").concat(notes);
         for (i = 0; i < lines.length; i++) out(lines[i]);

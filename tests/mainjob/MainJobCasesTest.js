@@ -450,11 +450,24 @@ var numbers = [[0.02296, 4, "0.0230"], [0.00557, 3, "0.006"], [0.05, 1, "0.1"], 
                [-2.220446049250313e-16, 1, "0.0", 622], [4.263256414560601e-14, 2, "0.00", 100],
                [-2.220446049250313e-16, 1, "-2.220e-16", 1e-15], [1e-300, 2, "1.000e-300", 1e-300],
                [5.6e-15, 3, "0.000", 100], [3.4e-298, 1, "3.400e-298", 6.2e-298],
-               [-3.1e-9, 1, "0.0", 622], [2.5e-6, 2, "0.00", 0.5], [2.5e-6, 2, "2.500e-6", 4e-6]];
+               [-3.1e-9, 1, "0.0", 622], [2.5e-6, 2, "0.00", 0.5], [2.5e-6, 2, "2.500e-6", 4e-6],
+               // In exponent form, down to the last digit the data carry
+               // (the fifth number, its power of ten), at least four
+               // significant digits and at most 17; fixed form as before.
+               [4.535758123e252, 1, "4.535758e+252", 6.2e252, 246], [-3.4065e250, 1, "-3.406500e+250", 6.2e252, 244],
+               [9.99999996e252, 1, "1.000000e+253", 9e252, 246], [1.5e14, 1, "1.500e+14", 1.5e14, 13],
+               [123456789012345.625, 1, "1.2345678901234562e+14", 2e14, -3], [4.589767e-298, 1, "4.589767e-298", 6.2e-298, -304],
+               [9469123456.78, 1, "9469123456.8", 9.5e9, -2], [0.31254, 1, "0.3", 0.35, -4]];
 for (k = 0; k < numbers.length; k++)
-    check(num(numbers[k][0], numbers[k][1], numbers[k][3]) === numbers[k][2],
-          "num(" + numbers[k][0] + ", " + numbers[k][1] + ", " + numbers[k][3] + ") = " +
-          num(numbers[k][0], numbers[k][1], numbers[k][3]) + ", not " + numbers[k][2]);
+    check(num(numbers[k][0], numbers[k][1], numbers[k][3], numbers[k][4]) === numbers[k][2],
+          "num(" + numbers[k][0] + ", " + numbers[k][1] + ", " + numbers[k][3] + ", " + numbers[k][4] + ") = " +
+          num(numbers[k][0], numbers[k][1], numbers[k][3], numbers[k][4]) + ", not " + numbers[k][2]);
+// The last digit a value's text carries, as a power of ten.
+var lastDigits = [["340.25", -2], ["1200", 2], ["1200.50", -2], ["0", 0], ["3.400000e+252", 246], ["112,5", -1],
+                  ["-1e-300", -300], ["0.3125", -4], ["5.", 0], ["1.7E+308", 307], ["1200e3", 5]];
+for (k = 0; k < lastDigits.length; k++)
+    check(lastDigitOf(lastDigits[k][0]) === lastDigits[k][1],
+          "lastDigitOf(" + lastDigits[k][0] + ") = " + lastDigitOf(lastDigits[k][0]) + ", not " + lastDigits[k][1]);
 var termCases = [[smapeTerm(1.7e308, 1e307), 200 * 1.6 / 1.8], [smapeTerm(1.7e308, -1.7e308), 0],
                  [mapeTerm(1.7e308, -1.7e308), 200], [smapeTerm(100, 90), 200 * 10 / 190]];
 for (k = 0; k < termCases.length; k++)
@@ -505,6 +518,36 @@ var formCases = [
     ["form-month-spanish.csv", ["12", "12"], 0, /season: 12 periods \(from the SEASON argument\)/],
     ["billions.csv", [], 0, /\n    1961-01 +\d{11}\.\d +\[ *\d{11}\.\d, +\d{11}\.\d\]\n/],
     ["weekly-short.csv", [], 0, /held back, forecast from the 8 observations before them\.\n  Caution: 52 periods forecast from 8 values/],
+    // Values in exponent form with the digits the data carry (written
+    // with 7 significant digits): the forecasts, their interval, the fit's
+    // errors, the held-back values and their forecasts.
+    ["huge-values.csv", ["3"], 0, /MAE \d\.\d{5}e\+251, [^\n]*RMSE \d\.\d{5}e\+251[^]*\n    \+1 +\d\.\d{6}e\+252 +\[\d\.\d{6}e\+252, +\d\.\d{6}e\+252\]\n[^]*\n  period 34 of the long run +4\.612500e\+252 +\d\.\d{6}e\+252 /],
+    ["tiny-unit.csv", [], 0, /Level Final Value: \d\.\d{6}e-298\n[^]*\n    1961-01 +\d\.\d{6}e-298 +\[\d\.\d{6}e-298, +\d\.\d{6}e-298\]\n[^]*\n  half +Holt-Winters +[\d.]+% +1961-01 \d\.\d{6}e-298 /],
+    // Data below 0.1: in exponent form, not 0.0 and 0.1 throughout.
+    ["small-decimals.csv", [], 0, /\n    1961-01 +\d\.\d{3}e-2 +\[\d\.\d{3}e-2, +\d\.\d{3}e-2\]\n[^]*\n  1960-01 +4\.170e-2 +\d\.\d{3}e-2 /],
+    // A typing error in a run of yyyymm labels: refused where it is, not
+    // read as numbers (forecasts 196013, ...).
+    ["form-yyyymm-typo.csv", [], 1, /, line 13, field 1 \(label "month"\): "195813" is not a date like the label before it \("195811", line 12\)\.\n  Write the year and the month as the other labels do: six digits, the last two the month, 01 to 12 \(195812 follows 195811\)\./],
+    // Month names of other languages that begin like English ones or take
+    // a slash, month numbers without their year, fiscal years: the note,
+    // and forecasts labelled +1, +2, ...
+    ["form-month-dutch.csv", [], 0, /\n  The labels look like dates of a form the job does not read \("jan-2019"\): no season is taken from them, and the forecasts are labelled \+1, \+2, \.\.\. Give the season as the SEASON argument[^]*\n    \+1 /],
+    ["form-month-portuguese-slash.csv", [], 0, /\n  The labels look like dates of a form the job does not read \("jan\/2019"\)[^\n]*SEASON argument[^]*\n    \+1 /],
+    ["form-month-german-abbr.csv", [], 0, /\n  The labels look like dates of a form the job does not read \("Jan\. 2019"\)[^\n]*SEASON argument[^]*\n    \+1 /],
+    ["month-numbers.csv", [], 0, /\n  The labels look like month numbers without their year \(1 to 12, then 1 again\): no season is taken from them, and the forecasts are labelled \+1, \+2, \.\.\.[^]*\n    \+1 /],
+    ["fiscal-years.csv", [], 0, /\n  The labels look like fiscal years \("FY1975"\)[^\n]*SEASON argument/],
+    // The note names the labels the forecasts are given.
+    ["spreadsheet-day-numbers.csv", [], 0, /the forecasts are labelled 43871, 43872, \.\.\. Give[^]*\n    43871 /],
+    // Newest first with a month written twice: the gap where it is.
+    ["newest-first-repeat.csv", [], 1, /, line 11, field 1 \(label "month"\): "1960-04" follows "1960-02" \(line 12\): 1 period is missing between them: 1960-03\./],
+    // Below the data, a note and a pivot table's "(blank)" row; a total
+    // below one column of values.
+    ["trailing-note.csv", [], 1, /, line 39, field 1 \(label "month"\): "Source: airline statistics" is not a date like the label before it \("1960-12", line 37\)\.\n  A total, a note or any other line that is not a period does not belong among the data: remove the line/],
+    ["pivot-blank-row.csv", [], 1, /, line 38, field 1 \(label "Row Labels"\): "\(blank\)" is not a date like the label before it \("1960-12", line 37\)\.\n  A total, a note/],
+    ["values-only-total.csv", [], 1, /, line 39, field 1 \(value "passengers"\): "Total" is not a number\.\n  A total or a note below the values does not belong among the data: remove the line\. If it is a value, write a number/],
+    // A row index before the labels.
+    ["row-index-column.csv", [], 1, /, line 2, field 1: the first column numbers the lines \("0", "1", \.\.\.\) and the second holds the labels \("1958-01"\): a row index written before the table\.\n  Remove the first column from every line and from the header line, so that each line starts with its label \("1958-01,340\.00"\)\./],
+    ["row-index-column-no-header.csv", [], 1, /, line 1, field 1: the first column numbers the lines \("1", "2", \.\.\.\)[^\n]*\n  Remove the first column from every line, so that/],
     ["constant.csv", [], 0, /, R-squared not defined \(the data are constant: there is no variation about their mean for a fit to explain; the fit is exact\)\n/]
 ];
 for (k = 0; k < formCases.length; k++) {

@@ -350,3 +350,39 @@ write("year-month-columns.csv", "Year;Month;Sales\n" + "\n".join(
     "%d;%s;%s" % (1958 + i // 12, MONTH_ABBR[i % 12], v.replace(".", ",")) for i, v in enumerate(values)) + "\n")
 # The first line of data with its label left empty.
 write("header-first-label-empty.csv", "Month,Sales\n,%s\n" % values[0] + "\n".join(rows()) + "\n")
+
+# Data below 0.1 with four decimals: in exponent form, not 0.0 and 0.1 throughout.
+write("small-decimals.csv", "month,rate\n" + "\n".join(
+    "%s,%.4f" % (l, float(v) / 10000) for l, v in zip(labels, values)) + "\n")
+# Months as yyyymm with a typing error in the run (201913 for 201912).
+write("form-yyyymm-typo.csv", "month,passengers\n" + "\n".join(
+    "%d%02d,%s" % (1958 + i // 12, i % 12 + 1 if i != 11 else 13, v) for i, v in enumerate(values)) + "\n")
+# Month names of other languages that begin like English ones, or with a
+# slash before the year; month numbers without their year; fiscal years.
+DUTCH = ["jan", "feb", "mrt", "apr", "mei", "jun", "jul", "aug", "sep", "okt", "nov", "dec"]
+PORTUGUESE = ["jan", "fev", "mar", "abr", "mai", "jun", "jul", "ago", "set", "out", "nov", "dez"]
+GERMAN_ABBR = ["Jan.", "Feb.", "Mär.", "Apr.", "Mai", "Jun.", "Jul.", "Aug.", "Sep.", "Okt.", "Nov.", "Dez."]
+write("form-month-dutch.csv", "maand;passagiers\n" + "\n".join(
+    "%s-%d;%s" % (DUTCH[i % 12], 2019 + i // 12, v.replace(".", ",")) for i, v in enumerate(values)) + "\n")
+write("form-month-portuguese-slash.csv", "mes;passageiros\n" + "\n".join(
+    "%s/%d;%s" % (PORTUGUESE[i % 12], 2019 + i // 12, v.replace(".", ",")) for i, v in enumerate(values)) + "\n")
+write("form-month-german-abbr.csv", "Monat;Fluggäste\n" + "\n".join(
+    "%s %d;%s" % (GERMAN_ABBR[i % 12], 2019 + i // 12, v.replace(".", ",")) for i, v in enumerate(values)) + "\n")
+write("month-numbers.csv", "month,passengers\n" + "\n".join(
+    "%d,%s" % (i % 12 + 1, v) for i, v in enumerate(values)) + "\n")
+write("fiscal-years.csv", "year,inventories\n" + "\n".join(
+    "FY%d,%g" % (1975 + i, v) for i, v in enumerate(N0103)) + "\n")
+# Newest first with one month written twice (1960-04 for 1960-03).
+r = list(reversed(rows()))
+r[9] = r[8]
+write("newest-first-repeat.csv", "month,passengers\n" + "\n".join(r) + "\n")
+# Lines below the data that are not periods and would not read as values:
+# a source note after a blank line, a pivot table's "(blank)" row.
+write("trailing-note.csv", "month,passengers\n" + "\n".join(rows()) + "\n\nSource: airline statistics\n")
+write("pivot-blank-row.csv", "Row Labels,Sum of passengers\n" + "\n".join(rows()) + "\n(blank),\n")
+# A row index before the labels, with and without a header line; one
+# column of values with its total below them.
+write("row-index-column.csv", ",month,passengers\n" + "\n".join(
+    "%d,%s" % (i, r) for i, r in enumerate(rows())) + "\n")
+write("row-index-column-no-header.csv", "\n".join("%d,%s" % (i + 1, r) for i, r in enumerate(rows())) + "\n")
+write("values-only-total.csv", "passengers\n" + "\n".join(values) + "\n\nTotal\n")
