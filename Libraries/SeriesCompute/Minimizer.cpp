@@ -18,6 +18,17 @@ const int kMaxSteps = 11;
 // factor by which a downhill step grows.
 const int kMaxEvaluations = 200;
 const double kGrowth = 1.618034;
+// The search over pieces: the ratio of one grid distance to the next, the
+// grid's depth below the smaller of the piece's length and the scale, the
+// cap of points per piece, the number of local minima refined, the width of
+// a refined bracket as a fraction of its distance from the piece's lower
+// end, and the evaluations allowed per refinement.
+const double kGridRatio = 0.70710678118654752;
+const double kGridDepth = 0.00390625;
+const int kMaxGridPoints = 64;
+const int kRefinedMinima = 3;
+const double kRefinedWidth = 7.62939453125e-06;
+const int kRefineEvaluations = 64;
 
 // The bracketing of bracketMinimum, also giving the values at the ends.
 double bracketWithEnds(ObjectiveFunction& objective, double a, double b, double& fa, double& fb, double& value)
@@ -113,6 +124,126 @@ double narrowBracket(ObjectiveFunction& objective, double lo, double flo, double
     }
     x = b;
     return fb;
+}
+
+// A local minimum of a piece's grid, to be refined: the grid point at, its
+// neighbours (inner toward the piece's lower end, outer away from it; equal
+// to at where there is none) and the piece's lower end.
+struct GridMinimum {
+    double at = 0.0;
+    double value = 0.0;
+    double inner = 0.0;
+    double innerValue = 0.0;
+    double outer = 0.0;
+    double outerValue = 0.0;
+    double pieceLow = 0.0;
+};
+
+// Keeps the kRefinedMinima lowest local minima, the lowest first (an equal
+// value keeps the earlier).
+struct LowestMinima {
+    GridMinimum kept[kRefinedMinima];
+    int count = 0;
+
+    void offer(const GridMinimum& m)
+    {
+        int i = count < kRefinedMinima ? count : kRefinedMinima - 1;
+        if (count == kRefinedMinima && !(m.value < kept[i].value))
+            return;
+        while (i > 0 && m.value < kept[i - 1].value) {
+            kept[i] = kept[i - 1];
+            --i;
+        }
+        kept[i] = m;
+        if (count < kRefinedMinima)
+            ++count;
+    }
+};
+
+// Evaluates the grid of the piece (low, high] from high toward low, keeps
+// its best point in best / fBest (by more than ties) and offers its local
+// minima.
+void searchPieceGrid(ObjectiveFunction& objective, double low, double high, double scale, double ties, double& best,
+                     double& fBest, LowestMinima& minima)
+{
+    const double length = high - low;
+    const double deepest = std::fmin(length, scale) * kGridDepth;
+    double points[kMaxGridPoints];
+    double values[kMaxGridPoints];
+    int n = 0;
+    for (double distance = length; n < kMaxGridPoints && distance >= deepest; distance *= kGridRatio) {
+        const double c = n == 0 ? high : low + distance;
+        if (!(c > low) || (n > 0 && !(c < points[n - 1])))
+            break;
+        points[n] = c;
+        values[n] = objective.evaluate(c);
+        if (values[n] < fBest - ties) {
+            best = c;
+            fBest = values[n];
+        }
+        ++n;
+    }
+    for (int i = 0; i < n; ++i) {
+        const bool belowOuter = i == 0 || values[i] <= values[i - 1];
+        const bool belowInner = i == n - 1 || values[i] <= values[i + 1];
+        if (!belowOuter || !belowInner)
+            continue;
+        GridMinimum m;
+        m.at = points[i];
+        m.value = values[i];
+        m.outer = i == 0 ? points[i] : points[i - 1];
+        m.outerValue = i == 0 ? values[i] : values[i - 1];
+        m.inner = i == n - 1 ? points[i] : points[i + 1];
+        m.innerValue = i == n - 1 ? values[i] : values[i + 1];
+        m.pieceLow = low;
+        minima.offer(m);
+    }
+}
+
+// Refines one local minimum of a grid (see minimizeOverPieces); returns the
+// lowest value seen, written with its point to x.
+double refineGridMinimum(ObjectiveFunction& objective, const GridMinimum& m, double& x)
+{
+    int budget = kRefineEvaluations;
+    const double tolerance = (m.at - m.pieceLow) * kRefinedWidth;
+    if (m.outer == m.at) {
+        // The piece's upper end: searched from there toward the grid's next
+        // point.
+        if (!(m.inner < m.at)) {
+            x = m.at;
+            return m.value;
+        }
+        return minimizeNear(objective, m.at, m.value, (m.at - m.inner) * kHalf, m.inner, m.at, tolerance, x);
+    }
+    double lo = m.inner;
+    double flo = m.innerValue;
+    double b = m.at;
+    double fb = m.value;
+    double hi = m.outer;
+    double fhi = m.outerValue;
+    if (m.inner == m.at) {
+        // The grid's point nearest the piece's lower end: toward that end by
+        // halving the distance while the values fall.
+        for (;;) {
+            const double c = m.pieceLow + (b - m.pieceLow) * kHalf;
+            if (!(c > m.pieceLow && c < b) || budget == 0) {
+                x = b;
+                return fb;
+            }
+            const double fc = objective.evaluate(c);
+            --budget;
+            if (!(fc < fb)) {
+                lo = c;
+                flo = fc;
+                break;
+            }
+            hi = b;
+            fhi = fb;
+            b = c;
+            fb = fc;
+        }
+    }
+    return narrowBracket(objective, lo, flo, b, fb, hi, fhi, (b - m.pieceLow) * kRefinedWidth, budget, x);
 }
 
 }  // namespace
@@ -255,6 +386,37 @@ double minimizeNear(ObjectiveFunction& objective, double x0, double f0, double s
     }
     x = p1;
     return f1;
+}
+
+double minimizeOverPieces(ObjectiveFunction& objective, const double* ends, int count, double scale, double ties,
+                          double& x)
+{
+    // The highest piece first and the lowest end last, so that equal values
+    // keep the highest point.
+    double best = ends[count - 1];
+    double fBest = HUGE_VAL;
+    LowestMinima minima;
+    for (int j = count - 2; j >= 0; --j)
+        searchPieceGrid(objective, ends[j], ends[j + 1], scale, ties, best, fBest, minima);
+    const double fLow = objective.evaluate(ends[0]);
+    if (fLow < fBest - ties) {
+        best = ends[0];
+        fBest = fLow;
+    }
+    if (!(fBest > ties)) {
+        x = best;
+        return fBest;
+    }
+    for (int i = 0; i < minima.count; ++i) {
+        double at = minima.kept[i].at;
+        const double f = refineGridMinimum(objective, minima.kept[i], at);
+        if (f < fBest) {
+            fBest = f;
+            best = at;
+        }
+    }
+    x = best;
+    return fBest;
 }
 
 double minimizeOverInterval(ObjectiveFunction& objective, double low, double high,
