@@ -18,16 +18,19 @@ const int kMaxSteps = 11;
 // factor by which a downhill step grows.
 const int kMaxEvaluations = 200;
 const double kGrowth = 1.618034;
-// The search over pieces: the ratio of one grid distance to the next, the
-// grid's depth below the smaller of the piece's length and the scale, the
-// cap of points per piece, the number of local minima refined, the width of
-// a refined bracket as a fraction of its distance from the piece's lower
-// end, and the evaluations allowed per refinement.
-const double kGridRatio = 0.70710678118654752;
-const double kGridDepth = 0.00390625;
-const int kMaxGridPoints = 64;
+// The search over pieces, in t = log2(distance from the piece's lower end /
+// the piece's length): the grid's step in t near the piece's upper end, the
+// depth (in octaves below the smaller of the length and the scale) down to
+// which that step holds, the step beyond it down to the doubles' resolution,
+// the cap of points per piece, the number of local minima refined, the
+// width in t of a refined bracket, and the evaluations allowed per
+// refinement.
+const double kGridStep = 0.5;
+const double kGridDepth = 8.0;
+const double kTailStep = 3.0;
+const int kMaxGridPoints = 96;
 const int kRefinedMinima = 3;
-const double kRefinedWidth = 7.62939453125e-06;
+const double kRefinedWidth = 9.5367431640625e-07;
 const int kRefineEvaluations = 64;
 
 // The bracketing of bracketMinimum, also giving the values at the ends.
@@ -126,9 +129,30 @@ double narrowBracket(ObjectiveFunction& objective, double lo, double flo, double
     return fb;
 }
 
-// A local minimum of a piece's grid, to be refined: the grid point at, its
-// neighbours (inner toward the piece's lower end, outer away from it; equal
-// to at where there is none) and the piece's lower end.
+// The objective on the piece (low, high] as a function of t = log2((x -
+// low) / (high - low)): t = 0 is high itself, t toward minus infinity comes
+// down to low. (exp2 of t does not depend on the unit of x, so a unit
+// scaled by a power of two scales every point exactly.)
+class PieceObjective : public ObjectiveFunction {
+public:
+    PieceObjective(ObjectiveFunction& objective, double low, double high)
+        : objective_(objective), low_(low), high_(high), length_(high - low)
+    {
+    }
+    double point(double t) const { return t >= 0.0 ? high_ : low_ + length_ * std::exp2(t); }
+    double evaluate(double t) override { return objective_.evaluate(point(t)); }
+    double low() const { return low_; }
+
+private:
+    ObjectiveFunction& objective_;
+    double low_;
+    double high_;
+    double length_;
+};
+
+// A local minimum of a piece's grid, to be refined: its t, its neighbours'
+// (inner toward the piece's lower end, outer toward its upper end; equal to
+// at where there is none) and the values there.
 struct GridMinimum {
     double at = 0.0;
     double value = 0.0;
@@ -136,7 +160,8 @@ struct GridMinimum {
     double innerValue = 0.0;
     double outer = 0.0;
     double outerValue = 0.0;
-    double pieceLow = 0.0;
+    double low = 0.0;
+    double high = 0.0;
 };
 
 // Keeps the kRefinedMinima lowest local minima, the lowest first (an equal
@@ -160,22 +185,27 @@ struct LowestMinima {
     }
 };
 
-// Evaluates the grid of the piece (low, high] from high toward low, keeps
-// its best point in best / fBest (by more than ties) and offers its local
-// minima.
+// Evaluates the grid of the piece (low, high] from high toward low: t from
+// 0 by kGridStep down to kGridDepth octaves below the smaller of the length
+// and scale, then by kTailStep while the point still lies above low. Keeps
+// the best point in best / fBest (by more than ties) and offers the grid's
+// local minima.
 void searchPieceGrid(ObjectiveFunction& objective, double low, double high, double scale, double ties, double& best,
                      double& fBest, LowestMinima& minima)
 {
+    PieceObjective piece(objective, low, high);
     const double length = high - low;
-    const double deepest = std::fmin(length, scale) * kGridDepth;
-    double points[kMaxGridPoints];
+    const double deepest = -kGridDepth - std::fmax(0.0, std::log2(length / scale));
+    double ts[kMaxGridPoints];
     double values[kMaxGridPoints];
     int n = 0;
-    for (double distance = length; n < kMaxGridPoints && distance >= deepest; distance *= kGridRatio) {
-        const double c = n == 0 ? high : low + distance;
-        if (!(c > low) || (n > 0 && !(c < points[n - 1])))
+    double previous = high;
+    for (double t = 0.0; n < kMaxGridPoints; t -= t > deepest ? kGridStep : kTailStep) {
+        const double c = piece.point(t);
+        if (!(c > low) || (n > 0 && !(c < previous)))
             break;
-        points[n] = c;
+        previous = c;
+        ts[n] = t;
         values[n] = objective.evaluate(c);
         if (values[n] < fBest - ties) {
             best = c;
@@ -189,31 +219,33 @@ void searchPieceGrid(ObjectiveFunction& objective, double low, double high, doub
         if (!belowOuter || !belowInner)
             continue;
         GridMinimum m;
-        m.at = points[i];
+        m.at = ts[i];
         m.value = values[i];
-        m.outer = i == 0 ? points[i] : points[i - 1];
+        m.outer = i == 0 ? ts[i] : ts[i - 1];
         m.outerValue = i == 0 ? values[i] : values[i - 1];
-        m.inner = i == n - 1 ? points[i] : points[i + 1];
+        m.inner = i == n - 1 ? ts[i] : ts[i + 1];
         m.innerValue = i == n - 1 ? values[i] : values[i + 1];
-        m.pieceLow = low;
+        m.low = low;
+        m.high = high;
         minima.offer(m);
     }
 }
 
-// Refines one local minimum of a grid (see minimizeOverPieces); returns the
-// lowest value seen, written with its point to x.
+// Refines one local minimum of a grid (see minimizeOverPieces) in t;
+// returns the lowest value seen, written with its point to x.
 double refineGridMinimum(ObjectiveFunction& objective, const GridMinimum& m, double& x)
 {
+    PieceObjective piece(objective, m.low, m.high);
     int budget = kRefineEvaluations;
-    const double tolerance = (m.at - m.pieceLow) * kRefinedWidth;
+    double t = m.at;
+    double value = m.value;
     if (m.outer == m.at) {
         // The piece's upper end: searched from there toward the grid's next
         // point.
-        if (!(m.inner < m.at)) {
-            x = m.at;
-            return m.value;
-        }
-        return minimizeNear(objective, m.at, m.value, (m.at - m.inner) * kHalf, m.inner, m.at, tolerance, x);
+        if (m.inner < m.at)
+            value = minimizeNear(piece, m.at, m.value, (m.at - m.inner) * kHalf, m.inner, m.at, kRefinedWidth, t);
+        x = piece.point(t);
+        return value;
     }
     double lo = m.inner;
     double flo = m.innerValue;
@@ -222,15 +254,15 @@ double refineGridMinimum(ObjectiveFunction& objective, const GridMinimum& m, dou
     double hi = m.outer;
     double fhi = m.outerValue;
     if (m.inner == m.at) {
-        // The grid's point nearest the piece's lower end: toward that end by
-        // halving the distance while the values fall.
+        // The grid's deepest point: on toward the piece's lower end while the
+        // values fall.
         for (;;) {
-            const double c = m.pieceLow + (b - m.pieceLow) * kHalf;
-            if (!(c > m.pieceLow && c < b) || budget == 0) {
-                x = b;
+            const double c = b - kTailStep;
+            if (budget == 0 || !(piece.point(c) > m.low && piece.point(c) < piece.point(b))) {
+                x = piece.point(b);
                 return fb;
             }
-            const double fc = objective.evaluate(c);
+            const double fc = piece.evaluate(c);
             --budget;
             if (!(fc < fb)) {
                 lo = c;
@@ -243,7 +275,9 @@ double refineGridMinimum(ObjectiveFunction& objective, const GridMinimum& m, dou
             fb = fc;
         }
     }
-    return narrowBracket(objective, lo, flo, b, fb, hi, fhi, (b - m.pieceLow) * kRefinedWidth, budget, x);
+    value = narrowBracket(piece, lo, flo, b, fb, hi, fhi, kRefinedWidth, budget, t);
+    x = piece.point(t);
+    return value;
 }
 
 }  // namespace

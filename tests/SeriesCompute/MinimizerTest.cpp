@@ -301,7 +301,7 @@ TEST(MinimizeOverPieces, FindsANarrowBasinNextToACut)
         EXPECT_NEAR(value, 0.1, 1e-7);
         EXPECT_NEAR(x, 1.0 + c.distance, 1.6e-5 * c.distance);
         EXPECT_EQ(value, f(x));
-        EXPECT_LE(objective.points.size(), 2u * 64u + 1u + 3u * 200u);
+        EXPECT_LE(objective.points.size(), 2u * 96u + 1u + 3u * 200u);
     }
 }
 

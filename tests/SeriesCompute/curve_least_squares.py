@@ -27,7 +27,7 @@ def floor_of(values):
     return (0.0 if low >= 0 else low - 0.99 * spread), spread
 
 
-def criterion(values, curve, ceiling, ctx=math):
+def criterion(values, curve, ceiling, ctx=math, x=None):
     d, _ = floor_of(values)
     d = ctx.mpf(d) if ctx is not math else d
     C = ctx.mpf(ceiling) if ctx is not math else ceiling
@@ -35,7 +35,9 @@ def criterion(values, curve, ceiling, ctx=math):
     xs, ys = [], []
     regressor = []
     for k in range(len(values)):
-        regressor.append(ctx.log(k + 1) if curve == 3 else k)
+        # x: the values of an independent series in place of the positions.
+        t = k if x is None else x[k]
+        regressor.append(ctx.log(t if x is not None else k + 1) if curve == 3 else t)
     for k, v in enumerate(values):
         v = ctx.mpf(v) if ctx is not math else v
         if not (d < v < C):
@@ -96,13 +98,13 @@ def scan_points(values, lo, hi, spread, uniform=4000, depth=1e-9, ratio=1.02):
     return sorted(pts)
 
 
-def least_squares(values, curve, ctx=math, refine=5, **scan):
+def least_squares(values, curve, ctx=math, refine=5, x=None, **scan):
     """(ceiling, criterion) at the least squares over the interval: the
     scan's lowest local minima refined by golden-section search between
     their neighbours."""
     lo, hi, spread = interval(values)
     pts = scan_points(values, lo, hi, spread, **scan)
-    f = [criterion(values, curve, c) for c in pts]
+    f = [criterion(values, curve, c, x=x) for c in pts]
     f = [math.inf if v is None else v for v in f]
     cand = [i for i in range(len(pts)) if (i == 0 or f[i] <= f[i - 1]) and (i == len(pts) - 1 or f[i] <= f[i + 1])]
     cand.sort(key=lambda i: f[i])
@@ -113,16 +115,16 @@ def least_squares(values, curve, ctx=math, refine=5, **scan):
     for i in cand[:refine]:
         a = pts[max(i - 1, 0)]
         b = pts[min(i + 1, len(pts) - 1)]
-        x, v = golden(lambda c: _value(values, curve, c), a, b)
+        c, v = golden(lambda c: _value(values, curve, c, x), a, b)
         if v < best[1]:
-            best = (x, v)
+            best = (c, v)
     if ctx is not math:
-        return best[0], criterion(values, curve, best[0], ctx)
+        return best[0], criterion(values, curve, best[0], ctx, x)
     return best
 
 
-def _value(values, curve, c):
-    v = criterion(values, curve, c)
+def _value(values, curve, c, x=None):
+    v = criterion(values, curve, c, x=x)
     return math.inf if v is None else v
 
 
