@@ -81,16 +81,19 @@ double minimizeNear(ObjectiveFunction& objective, double x0, double f0, double s
 // next to the lower end (at most 96 points per piece, the upper end first).
 // The point ends[0] is evaluated too.
 //
-// A grid point replaces the best one only when it is lower by more than
-// ties (the difference the rounding of the objective can produce): among
-// equal values the first, that is, the upper end of the highest piece,
-// stays. When the best grid value is not above ties, the objective is at
-// its least value within rounding and the search ends there. Otherwise the
+// The objective is a sum of squares (never negative). A grid point
+// replaces the best one only when it is lower by more than ties (the
+// difference the rounding of the objective can produce): among equal
+// values the first, that is, the upper end of the highest piece, stays.
+// When the best grid value is not above ties, the objective is at its
+// least value (zero) within rounding and the search ends there. Otherwise the
 // three lowest local minima of the grids are refined in t, to a bracket
 // 2^-20 wide (a distance from the cut within 1e-6 of itself): one between
 // two grid points by the narrowing of minimizeNear; one at a piece's upper
 // end by minimizeNear from that end; one at the grid's deepest point by
-// steps of 3 toward the cut while the values fall, then the narrowing. At
+// steps of 3 toward the cut while the values fall (halved where a step
+// would reach the cut, down to the doubles' resolution next to it), then
+// the narrowing. At
 // most 64 evaluations per refinement (200 from an upper end). Returns the
 // lowest value seen, written with its point to x.
 //

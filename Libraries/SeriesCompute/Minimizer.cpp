@@ -255,12 +255,19 @@ double refineGridMinimum(ObjectiveFunction& objective, const GridMinimum& m, dou
     double fhi = m.outerValue;
     if (m.inner == m.at) {
         // The grid's deepest point: on toward the piece's lower end while the
-        // values fall.
+        // values fall, by steps of kTailStep, halved where a step would reach
+        // the lower end (the values may fall down to the doubles'
+        // resolution next to it).
+        double step = kTailStep;
         for (;;) {
-            const double c = b - kTailStep;
-            if (budget == 0 || !(piece.point(c) > m.low && piece.point(c) < piece.point(b))) {
+            const double c = b - step;
+            if (budget == 0 || step < kRefinedWidth) {
                 x = piece.point(b);
                 return fb;
+            }
+            if (!(piece.point(c) > m.low && piece.point(c) < piece.point(b))) {
+                step *= kHalf;
+                continue;
             }
             const double fc = piece.evaluate(c);
             --budget;

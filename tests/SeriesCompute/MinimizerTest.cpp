@@ -305,6 +305,23 @@ TEST(MinimizeOverPieces, FindsANarrowBasinNextToACut)
     }
 }
 
+// A sum that falls all the way down to the cut at 1 (its least
+// values only in the limit there): the search follows it down to the
+// doubles' resolution next to the cut, within 2 units in the last place of
+// 1, wherever the grid's last step lands.
+TEST(MinimizeOverPieces, FollowsAFallDownToTheResolution)
+{
+    for (double top : {11.0, 3.0, 1.75}) {
+        SCOPED_TRACE(top);
+        RecordingObjective falling([](double x) { return x <= 1.0 ? 100.0 : 40.0 + std::log(x - 1.0); });
+        const double ends[] = {0.0, 1.0, top};
+        double x = 0.0;
+        minimizeOverPieces(falling, ends, 3, 1.0, 0.0, x);
+        EXPECT_GT(x, 1.0);
+        EXPECT_LE(x - 1.0, 2.0 * std::ldexp(1.0, -52));
+    }
+}
+
 // Values that differ by no more than the ties allowance are equal: the
 // first point tried, the upper end of the highest piece, stays, and no
 // refinement runs. A larger difference counts.

@@ -112,28 +112,34 @@ def least_squares(values, curve, ctx=math, refine=5, x=None, **scan):
     for i in range(len(pts)):
         if f[i] < best[1]:
             best = (pts[i], f[i])
+    # The refinement in ctx: in doubles the criterion next to a value
+    # loses digits (the distance C - p carries the rounding of C).
+    f_ref = (lambda c: _value(values, curve, c, x)) if ctx is math else (
+        lambda c: _value(values, curve, c, x, ctx))
+    best = (best[0], f_ref(best[0]))
     for i in cand[:refine]:
         a = pts[max(i - 1, 0)]
         b = pts[min(i + 1, len(pts) - 1)]
-        c, v = golden(lambda c: _value(values, curve, c, x), a, b)
+        c, v = golden(f_ref, a, b)
         if v < best[1]:
             best = (c, v)
-    if ctx is not math:
-        return best[0], criterion(values, curve, best[0], ctx, x)
     return best
 
 
-def _value(values, curve, c, x=None):
-    v = criterion(values, curve, c, x=x)
+def _value(values, curve, c, x=None, ctx=math):
+    v = criterion(values, curve, c, ctx, x)
     return math.inf if v is None else v
 
 
-def golden(f, a, b, rel=1e-13):
+def golden(f, a, b, rel=1e-9):
+    """Golden-section search of [a, b] down to rel of its width (or to the
+    doubles' resolution)."""
     r = (math.sqrt(5) - 1) / 2
+    width = rel * (b - a)
     ends = [(a, f(a)), (b, f(b))]
     x1, x2 = b - r * (b - a), a + r * (b - a)
     f1, f2 = f(x1), f(x2)
-    while b - a > rel * max(abs(a), abs(b), 1e-300):
+    while b - a > max(width, 4 * math.ulp(b)) and a < x1 < x2 < b:
         if f1 <= f2:
             b, x2, f2 = x2, x1, f1
             x1 = b - r * (b - a)
