@@ -92,8 +92,9 @@ double minimizeNear(ObjectiveFunction& objective, double x0, double f0, double s
 // two grid points by the narrowing of minimizeNear; one at a piece's upper
 // end by minimizeNear from that end; one at the grid's deepest point by
 // steps of 3 toward the cut while the values fall (halved where a step
-// would reach the cut, down to the doubles' resolution next to it), then
-// the narrowing. At
+// would reach the cut), then the narrowing; where the values fall down to
+// the doubles' resolution next to the cut, the first 32 doubles above it
+// up to the last point tried are evaluated one by one. At
 // most 64 evaluations per refinement (200 from an upper end). Returns the
 // lowest value seen, written with its point to x.
 //

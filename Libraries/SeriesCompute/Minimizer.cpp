@@ -32,6 +32,9 @@ const int kMaxGridPoints = 96;
 const int kRefinedMinima = 3;
 const double kRefinedWidth = 9.5367431640625e-07;
 const int kRefineEvaluations = 64;
+// The doubles next to a piece's lower end that decide where the values fall
+// down to the resolution.
+const int kResolutionPoints = 32;
 
 // The bracketing of bracketMinimum, also giving the values at the ends.
 double bracketWithEnds(ObjectiveFunction& objective, double a, double b, double& fa, double& fb, double& value)
@@ -231,6 +234,26 @@ void searchPieceGrid(ObjectiveFunction& objective, double low, double high, doub
     }
 }
 
+// The lowest of the objective over the doubles above low and below outer
+// (at most kResolutionPoints of them, the first ones), best (with its value
+// fBest) where none is lower.
+double lowestOfTheLastDoubles(ObjectiveFunction& objective, double low, double best, double fBest, double outer,
+                              double& x)
+{
+    x = best;
+    double c = std::nextafter(low, HUGE_VAL);
+    for (int k = 0; k < kResolutionPoints && c < outer; ++k, c = std::nextafter(c, HUGE_VAL)) {
+        if (c == best)
+            continue;
+        const double f = objective.evaluate(c);
+        if (f < fBest) {
+            fBest = f;
+            x = c;
+        }
+    }
+    return fBest;
+}
+
 // Refines one local minimum of a grid (see minimizeOverPieces) in t;
 // returns the lowest value seen, written with its point to x.
 double refineGridMinimum(ObjectiveFunction& objective, const GridMinimum& m, double& x)
@@ -261,9 +284,13 @@ double refineGridMinimum(ObjectiveFunction& objective, const GridMinimum& m, dou
         double step = kTailStep;
         for (;;) {
             const double c = b - step;
-            if (budget == 0 || step < kRefinedWidth) {
-                x = piece.point(b);
-                return fb;
+            if (budget == 0)
+                break;
+            if (step < kRefinedWidth) {
+                // At the doubles' resolution next to the lower end, where
+                // the objective is a staircase of rounding: every double up
+                // to the outer point decides.
+                return lowestOfTheLastDoubles(objective, m.low, piece.point(b), fb, piece.point(hi), x);
             }
             if (!(piece.point(c) > m.low && piece.point(c) < piece.point(b))) {
                 step *= kHalf;

@@ -308,7 +308,7 @@ TEST(MinimizeOverPieces, FindsANarrowBasinNextToACut)
 // A sum that falls all the way down to the cut at 1 (its least
 // values only in the limit there): the search follows it down to the
 // doubles' resolution next to the cut, within 2 units in the last place of
-// 1, wherever the grid's last step lands.
+// 1, wherever the grid's last step lands; there, every double counts.
 TEST(MinimizeOverPieces, FollowsAFallDownToTheResolution)
 {
     for (double top : {11.0, 3.0, 1.75}) {
@@ -320,6 +320,20 @@ TEST(MinimizeOverPieces, FollowsAFallDownToTheResolution)
         EXPECT_GT(x, 1.0);
         EXPECT_LE(x - 1.0, 2.0 * std::ldexp(1.0, -52));
     }
+    // The same fall down to 1 unit in the last place above the cut, but
+    // for a lower value at 3 units (a staircase of rounding there): every
+    // double decides.
+    const double unit = std::ldexp(1.0, -52);
+    RecordingObjective staircase([unit](double x) {
+        if (x <= 1.0)
+            return 100.0;
+        const double k = (x - 1.0) / unit;
+        return k == 3.0 ? 2.0 : k <= 8.0 ? 2.0 + 0.01 * k : 40.0 + std::log(x - 1.0);
+    });
+    const double ends[] = {0.0, 1.0, 11.0};
+    double x = 0.0;
+    minimizeOverPieces(staircase, ends, 3, 1.0, 0.0, x);
+    EXPECT_EQ(x, 1.0 + 3.0 * unit);
 }
 
 // Values that differ by no more than the ties allowance are equal: the
