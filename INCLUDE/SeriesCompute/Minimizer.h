@@ -7,7 +7,9 @@
 // for bracketMinimum, 13 for goldenSectionSearch, 27 for minimizeFromBracket
 // and 81 for minimizeOverInterval. The searches to a tolerance in the
 // parameter's own unit (minimizeFromBracketToWidth, minimizeNear) stop at
-// their tolerance, within a cap of a few hundred evaluations.
+// their tolerance, within a cap of a few hundred evaluations. The search of
+// an interval cut into pieces (minimizeOverPieces) takes a grid of at most
+// 96 points per piece and refines at most 3 of its points.
 //
 // The routines keep no state, allocate nothing and throw nothing of their
 // own; whatever the objective throws passes through. Callers pass low < high.
@@ -65,6 +67,40 @@ double minimizeFromBracketToWidth(ObjectiveFunction& objective, double low, doub
 // is never above f0: the best point seen, x0 itself when nothing was lower.
 double minimizeNear(ObjectiveFunction& objective, double x0, double f0, double step, double low, double high,
                     double tolerance, double& x);
+
+// The search of an interval [ends[0], ends[count - 1]] that the points
+// ends[1] < ... < ends[count - 2] cut into pieces (ends[j], ends[j + 1]],
+// on each of which the objective is smooth but changes on the scale of the
+// distance from the piece's lower end (it may jump at each cut, rise or
+// fall steeply next to it, or have its least value only in the limit
+// there). No fixed-width step can cross such a piece without stepping over
+// a narrow basin next to its lower end, so each piece is searched in t =
+// log2(distance from its lower end / its length): a grid of t from 0 (the
+// upper end) in steps of 1/2 down to 8 octaves below the smaller of the
+// length and scale, then in steps of 3 down to the doubles' resolution
+// next to the lower end (at most 96 points per piece, the upper end first).
+// The point ends[0] is evaluated too.
+//
+// The objective is a sum of squares (never negative). A grid point
+// replaces the best one only when it is lower by more than ties (the
+// difference the rounding of the objective can produce): among equal
+// values the first, that is, the upper end of the highest piece, stays.
+// When the best grid value is not above ties, the objective is at its
+// least value (zero) within rounding and the search ends there. Otherwise the
+// three lowest local minima of the grids are refined in t, to a bracket
+// 2^-20 wide (a distance from the cut within 1e-6 of itself): one between
+// two grid points by the narrowing of minimizeNear; one at a piece's upper
+// end by minimizeNear from that end; one at the grid's deepest point by
+// steps of 3 toward the cut while the values fall (halved where a step
+// would reach the cut), then the narrowing; where the values fall down to
+// the doubles' resolution next to the cut, the first 32 doubles above it
+// up to the last point tried are evaluated one by one. At
+// most 64 evaluations per refinement (200 from an upper end). Returns the
+// lowest value seen, written with its point to x.
+//
+// ends must be increasing and count at least 2.
+double minimizeOverPieces(ObjectiveFunction& objective, const double* ends, int count, double scale, double ties,
+                          double& x);
 
 } // namespace qd
 

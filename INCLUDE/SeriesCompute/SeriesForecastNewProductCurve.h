@@ -10,10 +10,16 @@
 // The values strictly between floor and ceiling are linearised and
 // regressed on x with the matrix multiple regression; values whose
 // linearisation is not finite are left out like values on the bounds. With
-// MinMaxType QD_CURVE_MAXIMUM_OPTIMIZED (2) the ceiling is fitted first by
-// the one-dimensional minimiser, with the same relative tolerance as every
-// other fitted parameter, so the fitted curve does not depend on the unit of
-// the data. One or two values in the range, or fewer than three between the
+// MinMaxType QD_CURVE_MAXIMUM_OPTIMIZED (2) the ceiling is fitted first: the
+// one that minimises the sum of squared errors over [largest value - 0.1 x
+// spread, the ceiling], searched on the pieces that the values inside that
+// interval cut it into (minimizeOverPieces: a geometric grid of distances
+// above each value, then the best local minima refined), since the sum
+// changes on the scale of the ceiling's distance from the value below it.
+// Sums equal within the rounding of the fitted values keep the highest
+// ceiling tried (a constant series keeps the interval's upper end). The
+// search runs on ceilings divided by a power of two, so the fitted curve
+// does not depend on the unit of the data. One or two values in the range, or fewer than three between the
 // bounds, make it forecast the average instead (method code 30).
 //
 // The probit curve takes the logarithm of its regressor: an independent
@@ -75,6 +81,9 @@ private:
     // range and the forecast periods into the forecast array. Returns the
     // sum of the squared errors over the range.
     double fitPass();
+    // The ceiling with the least sum of squared errors in [low, high] (the
+    // ceilings divided by 2^errorExponent_), starting from ceiling.
+    void searchCeiling(double low, double high, double spread, double& ceiling);
     // The regressor of every period of the range and of the forecast
     // periods (its logarithm for the probit curve), and room for the
     // values of one fit.

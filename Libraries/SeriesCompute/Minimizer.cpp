@@ -18,6 +18,23 @@ const int kMaxSteps = 11;
 // factor by which a downhill step grows.
 const int kMaxEvaluations = 200;
 const double kGrowth = 1.618034;
+// The search over pieces, in t = log2(distance from the piece's lower end /
+// the piece's length): the grid's step in t near the piece's upper end, the
+// depth (in octaves below the smaller of the length and the scale) down to
+// which that step holds, the step beyond it down to the doubles' resolution,
+// the cap of points per piece, the number of local minima refined, the
+// width in t of a refined bracket, and the evaluations allowed per
+// refinement.
+const double kGridStep = 0.5;
+const double kGridDepth = 8.0;
+const double kTailStep = 3.0;
+const int kMaxGridPoints = 96;
+const int kRefinedMinima = 3;
+const double kRefinedWidth = 9.5367431640625e-07;
+const int kRefineEvaluations = 64;
+// The doubles next to a piece's lower end that decide where the values fall
+// down to the resolution.
+const int kResolutionPoints = 32;
 
 // The bracketing of bracketMinimum, also giving the values at the ends.
 double bracketWithEnds(ObjectiveFunction& objective, double a, double b, double& fa, double& fb, double& value)
@@ -113,6 +130,188 @@ double narrowBracket(ObjectiveFunction& objective, double lo, double flo, double
     }
     x = b;
     return fb;
+}
+
+// The objective on the piece (low, high] as a function of t = log2((x -
+// low) / (high - low)): t = 0 is high itself, t toward minus infinity comes
+// down to low. (exp2 of t does not depend on the unit of x, so a unit
+// scaled by a power of two scales every point exactly.)
+class PieceObjective : public ObjectiveFunction {
+public:
+    PieceObjective(ObjectiveFunction& objective, double low, double high)
+        : objective_(objective), low_(low), high_(high), length_(high - low)
+    {
+    }
+    double point(double t) const { return t >= 0.0 ? high_ : low_ + length_ * std::exp2(t); }
+    double evaluate(double t) override { return objective_.evaluate(point(t)); }
+    double low() const { return low_; }
+
+private:
+    ObjectiveFunction& objective_;
+    double low_;
+    double high_;
+    double length_;
+};
+
+// A local minimum of a piece's grid, to be refined: its t, its neighbours'
+// (inner toward the piece's lower end, outer toward its upper end; equal to
+// at where there is none) and the values there.
+struct GridMinimum {
+    double at = 0.0;
+    double value = 0.0;
+    double inner = 0.0;
+    double innerValue = 0.0;
+    double outer = 0.0;
+    double outerValue = 0.0;
+    double low = 0.0;
+    double high = 0.0;
+};
+
+// Keeps the kRefinedMinima lowest local minima, the lowest first (an equal
+// value keeps the earlier).
+struct LowestMinima {
+    GridMinimum kept[kRefinedMinima];
+    int count = 0;
+
+    void offer(const GridMinimum& m)
+    {
+        int i = count < kRefinedMinima ? count : kRefinedMinima - 1;
+        if (count == kRefinedMinima && !(m.value < kept[i].value))
+            return;
+        while (i > 0 && m.value < kept[i - 1].value) {
+            kept[i] = kept[i - 1];
+            --i;
+        }
+        kept[i] = m;
+        if (count < kRefinedMinima)
+            ++count;
+    }
+};
+
+// Evaluates the grid of the piece (low, high] from high toward low: t from
+// 0 by kGridStep down to kGridDepth octaves below the smaller of the length
+// and scale, then by kTailStep while the point still lies above low. Keeps
+// the best point in best / fBest (by more than ties) and offers the grid's
+// local minima.
+void searchPieceGrid(ObjectiveFunction& objective, double low, double high, double scale, double ties, double& best,
+                     double& fBest, LowestMinima& minima)
+{
+    PieceObjective piece(objective, low, high);
+    const double length = high - low;
+    const double deepest = -kGridDepth - std::fmax(0.0, std::log2(length / scale));
+    double ts[kMaxGridPoints];
+    double values[kMaxGridPoints];
+    int n = 0;
+    double previous = high;
+    for (double t = 0.0; n < kMaxGridPoints; t -= t > deepest ? kGridStep : kTailStep) {
+        const double c = piece.point(t);
+        if (!(c > low) || (n > 0 && !(c < previous)))
+            break;
+        previous = c;
+        ts[n] = t;
+        values[n] = objective.evaluate(c);
+        if (values[n] < fBest - ties) {
+            best = c;
+            fBest = values[n];
+        }
+        ++n;
+    }
+    for (int i = 0; i < n; ++i) {
+        const bool belowOuter = i == 0 || values[i] <= values[i - 1];
+        const bool belowInner = i == n - 1 || values[i] <= values[i + 1];
+        if (!belowOuter || !belowInner)
+            continue;
+        GridMinimum m;
+        m.at = ts[i];
+        m.value = values[i];
+        m.outer = i == 0 ? ts[i] : ts[i - 1];
+        m.outerValue = i == 0 ? values[i] : values[i - 1];
+        m.inner = i == n - 1 ? ts[i] : ts[i + 1];
+        m.innerValue = i == n - 1 ? values[i] : values[i + 1];
+        m.low = low;
+        m.high = high;
+        minima.offer(m);
+    }
+}
+
+// The lowest of the objective over the doubles above low and below outer
+// (at most kResolutionPoints of them, the first ones), best (with its value
+// fBest) where none is lower.
+double lowestOfTheLastDoubles(ObjectiveFunction& objective, double low, double best, double fBest, double outer,
+                              double& x)
+{
+    x = best;
+    double c = std::nextafter(low, HUGE_VAL);
+    for (int k = 0; k < kResolutionPoints && c < outer; ++k, c = std::nextafter(c, HUGE_VAL)) {
+        if (c == best)
+            continue;
+        const double f = objective.evaluate(c);
+        if (f < fBest) {
+            fBest = f;
+            x = c;
+        }
+    }
+    return fBest;
+}
+
+// Refines one local minimum of a grid (see minimizeOverPieces) in t;
+// returns the lowest value seen, written with its point to x.
+double refineGridMinimum(ObjectiveFunction& objective, const GridMinimum& m, double& x)
+{
+    PieceObjective piece(objective, m.low, m.high);
+    int budget = kRefineEvaluations;
+    double t = m.at;
+    double value = m.value;
+    if (m.outer == m.at) {
+        // The piece's upper end: searched from there toward the grid's next
+        // point.
+        if (m.inner < m.at)
+            value = minimizeNear(piece, m.at, m.value, (m.at - m.inner) * kHalf, m.inner, m.at, kRefinedWidth, t);
+        x = piece.point(t);
+        return value;
+    }
+    double lo = m.inner;
+    double flo = m.innerValue;
+    double b = m.at;
+    double fb = m.value;
+    double hi = m.outer;
+    double fhi = m.outerValue;
+    if (m.inner == m.at) {
+        // The grid's deepest point: on toward the piece's lower end while the
+        // values fall, by steps of kTailStep, halved where a step would reach
+        // the lower end (the values may fall down to the doubles'
+        // resolution next to it).
+        double step = kTailStep;
+        for (;;) {
+            const double c = b - step;
+            if (budget == 0)
+                break;
+            if (step < kRefinedWidth) {
+                // At the doubles' resolution next to the lower end, where
+                // the objective is a staircase of rounding: every double up
+                // to the outer point decides.
+                return lowestOfTheLastDoubles(objective, m.low, piece.point(b), fb, piece.point(hi), x);
+            }
+            if (!(piece.point(c) > m.low && piece.point(c) < piece.point(b))) {
+                step *= kHalf;
+                continue;
+            }
+            const double fc = piece.evaluate(c);
+            --budget;
+            if (!(fc < fb)) {
+                lo = c;
+                flo = fc;
+                break;
+            }
+            hi = b;
+            fhi = fb;
+            b = c;
+            fb = fc;
+        }
+    }
+    value = narrowBracket(piece, lo, flo, b, fb, hi, fhi, kRefinedWidth, budget, t);
+    x = piece.point(t);
+    return value;
 }
 
 }  // namespace
@@ -255,6 +454,37 @@ double minimizeNear(ObjectiveFunction& objective, double x0, double f0, double s
     }
     x = p1;
     return f1;
+}
+
+double minimizeOverPieces(ObjectiveFunction& objective, const double* ends, int count, double scale, double ties,
+                          double& x)
+{
+    // The highest piece first and the lowest end last, so that equal values
+    // keep the highest point.
+    double best = ends[count - 1];
+    double fBest = HUGE_VAL;
+    LowestMinima minima;
+    for (int j = count - 2; j >= 0; --j)
+        searchPieceGrid(objective, ends[j], ends[j + 1], scale, ties, best, fBest, minima);
+    const double fLow = objective.evaluate(ends[0]);
+    if (fLow < fBest - ties) {
+        best = ends[0];
+        fBest = fLow;
+    }
+    if (!(fBest > ties)) {
+        x = best;
+        return fBest;
+    }
+    for (int i = 0; i < minima.count; ++i) {
+        double at = minima.kept[i].at;
+        const double f = refineGridMinimum(objective, minima.kept[i], at);
+        if (f < fBest) {
+            fBest = f;
+            best = at;
+        }
+    }
+    x = best;
+    return fBest;
 }
 
 double minimizeOverInterval(ObjectiveFunction& objective, double low, double high,

@@ -1,8 +1,10 @@
 #include "SeriesCompute/SeriesForecastNewProductCurve.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <new>
 #include <utility>
 
@@ -27,9 +29,9 @@ namespace {
 const char* const QD_SOURCE_PATH = "Libraries\\SeriesCompute\\SeriesForecastNewProductCurve";
 
 const std::int32_t kCeilingParameter = 7;
-// The ceiling is searched to this fraction of the data's spread: a width
-// in the ceiling's own unit, whatever the data's level.
-const double kCeilingTolerance = 0.01;
+// The rounding of one fitted value, in units in the last place of the
+// largest value.
+const double kRoundingUnits = 64.0;
 const double kFailedFit = 1e50;
 
 std::int32_t methodCodeOf(std::int32_t curveType)
@@ -193,18 +195,9 @@ void SeriesForecastNewProductCurve::run(Series& series, std::int32_t last, std::
         // interval the right way round.
         if (lo > hi)
             std::swap(lo, hi);
-        double ceiling = std::ldexp(ceiling_, -errorExponent_);
-        // Each third of the interval is narrowed by all of its golden-section
-        // steps (a tolerance of 0: the steps are fractions of the bracket,
-        // the same at every level), then the best point is refined to the
-        // tolerance kCeilingTolerance x spread in the ceiling's own unit. A
-        // tolerance relative to the ceiling's magnitude would stop the
-        // search early, or at once, on data far from zero.
-        const double best = minimizeOverInterval(*this, lo, hi, 0.0, ceiling);
-        const double tolerance = std::ldexp(kCeilingTolerance * spread, -errorExponent_);
-        double refined = ceiling;
-        minimizeNear(*this, ceiling, best, tolerance, lo, hi, tolerance, refined);
-        ceiling_ = std::ldexp(refined, errorExponent_);
+        double ceiling = hi;
+        searchCeiling(lo, hi, std::ldexp(spread, -errorExponent_), ceiling);
+        ceiling_ = std::ldexp(ceiling, errorExponent_);
     }
     fitPass();
 
@@ -217,6 +210,34 @@ void SeriesForecastNewProductCurve::run(Series& series, std::int32_t last, std::
     series.forecastMethodNumber = code;
     series.seasonalLength = 0;
     series.decompositionType = 0;
+}
+
+void SeriesForecastNewProductCurve::searchCeiling(double low, double high, double spread, double& ceiling)
+{
+    // The sum of squares is smooth in the ceiling between two values of the
+    // range, and changes on the scale of the ceiling's distance from the
+    // value below it: that value's linearisation grows without bound as the
+    // ceiling comes down to it, and it leaves the fit when the ceiling
+    // reaches it. The values inside the interval cut it into such pieces.
+    std::vector<double> ends;
+    ends.reserve(static_cast<std::size_t>(count_) + 2);
+    ends.push_back(low);
+    double largest = 0.0;
+    for (std::int32_t k = 0; k < count_; ++k) {
+        const double v = std::ldexp(values_[first_ + k], -errorExponent_);
+        largest = std::fmax(largest, std::fabs(v));
+        if (low < v && v < high)
+            ends.push_back(v);
+    }
+    std::sort(ends.begin() + 1, ends.end());
+    ends.erase(std::unique(ends.begin(), ends.end()), ends.end());
+    ends.push_back(high);
+    // Sums of squares that differ by less than the rounding of the errors
+    // (a few units in the last place of the largest value, per value) tell
+    // no ceiling from another: the search keeps the first of them.
+    const double rounding = kRoundingUnits * std::numeric_limits<double>::epsilon() * largest;
+    const double ties = count_ * rounding * rounding;
+    minimizeOverPieces(*this, ends.data(), static_cast<int>(ends.size()), spread, ties, ceiling);
 }
 
 double SeriesForecastNewProductCurve::fitPass()

@@ -19,6 +19,8 @@ using namespace qd;
 
 namespace {
 
+#include "MatrixCeilingReference.inc"
+
 // Independent values: cumulative distribution, growing unevenly.
 const double kX[] = {0.5, 1.0, 2.0, 2.5, 3.5, 5.0, 5.5, 6.0, 7.5, 8.0, 9.0, 11.0};
 
@@ -96,6 +98,39 @@ TEST(NonSteadyCurve, Refusals)
         EXPECT_EQ(m.forecastMethodNumber, -1);
         EXPECT_EQ(m.series(0).numObservations(), c.n);
     }
+}
+
+// A two-series matrix whose second, dependent series levels off at 111,
+// against the first, independent series: the searched logistic ceiling lies
+// in the narrow basin just above 111 where the least squares are
+// (make_ceiling_least_squares_reference.py), within 1e-6 (relative); a
+// search in thirds stopped just below 111 with more than twice the sum.
+TEST(NonSteadyCurve, SearchedCeilingReachesTheLeastSquares)
+{
+    Matrix m;
+    Series x(64);
+    Series y(64);
+    for (double v : kLevelsOffIndependent)
+        x.addObservation(v, QD_SUPPLIED, FdCString());
+    for (double v : kLevelsOff)
+        y.addObservation(v, QD_SUPPLIED, FdCString());
+    x.dependenceType = QD_INDEPENDENT;
+    y.dependenceType = QD_DEPENDENT;
+    m.addSeries(x);
+    m.addSeries(y);
+    MatrixForecastNonSteadyNPCurve method(QD_LAST, QD_ALL, 1, -3.0, -3.0, 2, 2);
+    run(m, method);
+    const Series& fitted = m.series(1);
+    ASSERT_EQ(m.forecastMethodNumber, QD_LOGISTIC_CURVE);
+    double squares = 0.0;
+    for (std::int32_t k = 0; k < 12; ++k) {
+        const double e = fitted.observation(k).storedResults.value(QD_FORECAST) - kLevelsOff[k];
+        squares += e * e;
+    }
+    EXPECT_LE(squares, kLevelsOffSquares * (1.0 + 1e-6));
+    EXPECT_GE(squares, kLevelsOffSquares * (1.0 - 1e-12));
+    const double ceiling = fitted.storedResults.value(QD_ALPHA) + fitted.storedResults.value(QD_DELTA);
+    EXPECT_NEAR(ceiling, kLevelsOffCeiling, 0.01 * (kLevelsOffCeiling - 111.0));
 }
 
 }  // namespace

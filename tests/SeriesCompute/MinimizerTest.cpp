@@ -274,4 +274,83 @@ TEST(MinimizeToWidth, NearSearchNeverRisesAndFollowsAFallToTheEnd)
     EXPECT_NEAR(x, 0.5, 2e-8);
 }
 
+// An objective cut at 1 into the pieces (0, 1] and (1, 11]: 2 on the
+// first; on the second 1 but for a basin whose width is proportional to
+// its distance from the cut (narrow: a Gaussian of ln((x - 1) / distance);
+// wide: falling all the way from the top). The search over the pieces finds
+// the minimum within 1e-6 of its distance from the cut, next to the cut
+// too (the narrow basin at 3e-3 lies below the grid's deepest point, 2^-8;
+// the wide valley at 1e-6 is followed down to it): its least value 0.1
+// within 1e-6 (relative), its point within the refined bracket, 2^-16 of
+// the distance.
+TEST(MinimizeOverPieces, FindsANarrowBasinNextToACut)
+{
+    struct Case { double distance; bool narrow; };
+    for (const Case& c : {Case{0.5, true}, Case{0.02, true}, Case{3e-3, true}, Case{1e-6, false}}) {
+        SCOPED_TRACE(c.distance);
+        const auto f = [c](double x) {
+            if (x <= 1.0)
+                return 2.0;
+            const double u = std::log((x - 1.0) / c.distance);
+            return c.narrow ? 1.0 - 0.9 * std::exp(-4.0 * u * u) : 1.0 - 0.9 / (1.0 + u * u / 64.0);
+        };
+        RecordingObjective objective(f);
+        const double ends[] = {0.0, 1.0, 11.0};
+        double x = 0.0;
+        const double value = minimizeOverPieces(objective, ends, 3, 1.0, 0.0, x);
+        EXPECT_NEAR(value, 0.1, 1e-7);
+        EXPECT_NEAR(x, 1.0 + c.distance, 1.6e-5 * c.distance);
+        EXPECT_EQ(value, f(x));
+        EXPECT_LE(objective.points.size(), 2u * 96u + 1u + 3u * 200u);
+    }
+}
+
+// A sum that falls all the way down to the cut at 1 (its least
+// values only in the limit there): the search follows it down to the
+// doubles' resolution next to the cut, within 2 units in the last place of
+// 1, wherever the grid's last step lands; there, every double counts.
+TEST(MinimizeOverPieces, FollowsAFallDownToTheResolution)
+{
+    for (double top : {11.0, 3.0, 1.75}) {
+        SCOPED_TRACE(top);
+        RecordingObjective falling([](double x) { return x <= 1.0 ? 100.0 : 40.0 + std::log(x - 1.0); });
+        const double ends[] = {0.0, 1.0, top};
+        double x = 0.0;
+        minimizeOverPieces(falling, ends, 3, 1.0, 0.0, x);
+        EXPECT_GT(x, 1.0);
+        EXPECT_LE(x - 1.0, 2.0 * std::ldexp(1.0, -52));
+    }
+    // The same fall down to 1 unit in the last place above the cut, but
+    // for a lower value at 3 units (a staircase of rounding there): every
+    // double decides.
+    const double unit = std::ldexp(1.0, -52);
+    RecordingObjective staircase([unit](double x) {
+        if (x <= 1.0)
+            return 100.0;
+        const double k = (x - 1.0) / unit;
+        return k == 3.0 ? 2.0 : k <= 8.0 ? 2.0 + 0.01 * k : 40.0 + std::log(x - 1.0);
+    });
+    const double ends[] = {0.0, 1.0, 11.0};
+    double x = 0.0;
+    minimizeOverPieces(staircase, ends, 3, 1.0, 0.0, x);
+    EXPECT_EQ(x, 1.0 + 3.0 * unit);
+}
+
+// Values that differ by no more than the ties allowance are equal: the
+// first point tried, the upper end of the highest piece, stays, and no
+// refinement runs. A larger difference counts.
+TEST(MinimizeOverPieces, EqualWithinTiesKeepsTheUpperEnd)
+{
+    const double ends[] = {6.9, 7.0, 17.0};
+    const auto noisy = [](double x) { return x <= 7.0 ? 1e50 : 1e-30 * std::sin(1e3 * x) + 1e-30; };
+    RecordingObjective objective(noisy);
+    double x = 0.0;
+    minimizeOverPieces(objective, ends, 3, 1.0, 1e-28, x);
+    EXPECT_EQ(x, 17.0);
+    EXPECT_EQ(objective.points.front(), 17.0);
+    RecordingObjective sloped([](double x) { return x <= 7.0 ? 1e50 : 1e-20 * x; });
+    minimizeOverPieces(sloped, ends, 3, 1.0, 1e-28, x);
+    EXPECT_LT(x, 7.0 + 1e-3);
+}
+
 }  // namespace

@@ -22,6 +22,7 @@ namespace {
 
 #include "NewProductReference.inc"
 #include "ConstantCeilingReference.inc"
+#include "CeilingLeastSquaresReference.inc"
 
 double fitted(const Series& s, std::int32_t i)
 {
@@ -195,12 +196,12 @@ TEST(NewProductCurve, ReversedCeilingIntervalExchanged)
 }
 
 // A constant series with a searched ceiling: every ceiling above the value
-// gives a curve through all the values (a sum of squared errors of zero),
-// so where the search ends is what the minimiser's rules give on that exact
-// objective (make_constant_ceiling_reference.py), as long as the fit
-// reproduces the constant exactly. The Gompertz curve does (the centred
-// regression line of equal linearised values has no slope); a search led
-// by errors of one unit in the last place ended at 7.94 instead.
+// gives a curve through all the values (a sum of squared errors of zero
+// within the rounding of the fitted values), so no ceiling is better than
+// another; the search keeps the first it tried, the upper end of its
+// interval (make_constant_ceiling_reference.py), the ceiling the curve
+// takes when it is not searched. Differences of a few units in the last
+// place do not move it (a search led by them ended at 7.94 instead).
 TEST(NewProductCurve, SearchedCeilingOfAConstantSeries)
 {
     for (std::int32_t curve = 1; curve <= 3; ++curve) {
@@ -211,13 +212,11 @@ TEST(NewProductCurve, SearchedCeilingOfAConstantSeries)
         applyForecast(s, method);
         const double ceiling = s.storedResults.value(QD_ALPHA) + s.storedResults.value(QD_DELTA);
         EXPECT_EQ(s.storedResults.value(QD_DELTA), 0.0);
+        EXPECT_EQ(ceiling, kConstantSearchedCeiling);
         if (curve == QD_NP_GOMPERTZ_CURVE) {
-            EXPECT_EQ(ceiling, kConstantSearchedCeiling);
             for (std::int32_t i = 0; i <= kConstantCount; ++i)
                 EXPECT_EQ(fitted(s, i), kConstantValue) << i;
         }
-        EXPECT_GT(ceiling, kConstantValue);
-        EXPECT_LE(ceiling, kConstantValue + 10.0);
         for (std::int32_t i = 0; i <= kConstantCount; ++i)
             EXPECT_NEAR(fitted(s, i), kConstantValue, 8 * std::ldexp(1.0, -50)) << i;
     }
@@ -296,6 +295,39 @@ TEST(NewProductCurve, SearchedCeilingReachesTheLeastSquaresAtEveryLevel)
                     EXPECT_EQ(fitted(t, i), fitted(s, i) * unit) << i;
             }
         }
+    }
+}
+
+// The searched ceiling where the least squares lie in a narrow basin next
+// to a value of the range: just above the largest value of a series that
+// levels off at 111, just under the largest value of an intermittent
+// series (make_ceiling_least_squares_reference.py, a dense scan of the
+// criterion). The fit reaches the least squares within 1e-6 (relative);
+// a search of the interval in thirds stopped far from them (for the
+// logistic curve 7.17 against 2.92, and 215.6 against 207.9).
+TEST(NewProductCurve, SearchedCeilingFindsANarrowBasinNextToAValue)
+{
+    for (const CeilingCase& c : kCeilingCases) {
+        SCOPED_TRACE("curve " + std::to_string(c.curve) + " reference ceiling " + std::to_string(c.ceiling));
+        const std::vector<double> data(c.values, c.values + c.count);
+        Series s;
+        fillSeries(s, data);
+        SeriesForecastNewProductCurve method(QD_LAST, QD_ALL, 1, -3.0, -3.0, QD_CURVE_MAXIMUM_OPTIMIZED, c.curve);
+        applyForecast(s, method);
+        ASSERT_EQ(s.forecastMethodNumber, 24 + c.curve);
+        double squares = 0.0;
+        for (std::int32_t i = 0; i < c.count; ++i) {
+            const double e = fitted(s, i) - data[static_cast<std::size_t>(i)];
+            squares += e * e;
+        }
+        EXPECT_LE(squares, c.squares * (1.0 + 1e-6));
+        // Not below the least squares by more than their rounding.
+        EXPECT_GE(squares, c.squares * (1.0 - 1e-12));
+        const double ceiling = s.storedResults.value(QD_ALPHA) + s.storedResults.value(QD_DELTA);
+        // In the same basin: near the reference, against its distance from
+        // the largest value.
+        const double largest = *std::max_element(data.begin(), data.end());
+        EXPECT_NEAR(ceiling, c.ceiling, 0.01 * std::fabs(c.ceiling - largest));
     }
 }
 
