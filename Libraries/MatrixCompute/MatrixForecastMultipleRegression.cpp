@@ -760,6 +760,15 @@ void MatrixForecastMultipleRegression::run(Matrix& matrix)
             terms[static_cast<std::size_t>(r)] +=
                 coefficient * std::ldexp(std::fabs(X(r, j) - scaled.mean[j]), -ej);
     }
+    // Dependent values formed as a sum of such terms round at the magnitude
+    // of each term b_j x_j, however much of it the sum cancels (calendar
+    // years times a rate, less a constant): half a unit in the last place
+    // of each.
+    for (std::int32_t j = useConstTerm ? 1 : 0; j < p; ++j) {
+        const double coefficient = std::ldexp(bt[j], -expo[j]);
+        for (std::int32_t r = 0; r < n; ++r)
+            terms[static_cast<std::size_t>(r)] += 0.5 * std::fabs(coefficient * X(r, j));
+    }
     // The plain normal equations perturb each fitted value by about
     // eps / rcond times the sum of its terms' magnitudes (no more than a
     // small part of s when they are used, but all of an exact fit's error).
@@ -791,9 +800,15 @@ void MatrixForecastMultipleRegression::run(Matrix& matrix)
         const std::int32_t ej = scaled.exponent[j];
         const double contribution =
             std::fabs(std::ldexp(bt[j], ej - expo[j])) * std::ldexp(reach, -ej);
-        const bool zeroCoefficient = residualsAreWithinRounding(
-            &contribution, 1, useConstTerm && j == 0 ? allowance + interceptRounding : allowance);
         const double v = Vt[static_cast<std::size_t>(j) * pz + j];
+        // Zero within the rounding of its estimate: no larger than what
+        // residuals of the exact fit's rounding can move it (the coefficient
+        // is a row of (X'X)^-1 X' applied to them, of norm sqrt(V_jj), and
+        // the residuals' norm is sqrt(n) times their root mean square).
+        const bool zeroCoefficient =
+            residualsAreWithinRounding(&contribution, 1,
+                                       useConstTerm && j == 0 ? allowance + interceptRounding : allowance) ||
+            residualsAreWithinRounding(&bt[j], 1, std::sqrt(n * v) * allowance);
         // A design that leaves no variance for a coefficient is singular at
         // working precision, whatever its condition estimate said.
         if (!(v > 0.0) || !std::isfinite(v))
@@ -802,9 +817,10 @@ void MatrixForecastMultipleRegression::run(Matrix& matrix)
         const double se = std::ldexp(root, ey - expo[j]);
         if (!std::isfinite(se) || (!exactFit && !(root > 0.0)))
             qdThrow(QD_SOURCE_PATH, 106, ErrorCode::DividedByZero);
-        // Equal dependent values: every regressor's coefficient is zero,
-        // whatever rounding the fit left.
-        const bool nothingToExplain = yConstant && !(useConstTerm && j == 0);
+        // Equal dependent values about their mean: every regressor's
+        // coefficient is zero, whatever rounding the fit left. Without the
+        // constant term the regressors must explain the level itself.
+        const bool nothingToExplain = yConstant && useConstTerm && j != 0;
         const double t = nothingToExplain ? 0.0 : tStatistic(bt[j], root, exactFit, zeroCoefficient);
         standardErrors(j, 0) = se;
         tValues(j, 0) = t;

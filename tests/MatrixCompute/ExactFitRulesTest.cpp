@@ -1,0 +1,116 @@
+// The regression's exact-fit rules: equal dependent values leave nothing to
+// explain only about their mean (with the constant term); inside an exact
+// fit a coefficient that is zero within the rounding of its estimate has
+// t = 0; dependent values formed as a sum of large terms that cancel carry
+// the rounding of those terms. Reference values: ExactFitRulesReference.inc,
+// made by make_exact_fit_rules_reference.py with exact rationals.
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "MatrixCompute/MatrixForecastMultipleRegression.h"
+#include "RegressionTestSupport.h"
+
+using namespace regtest;
+
+namespace {
+#include "ExactFitRulesReference.inc"
+
+using namespace qd;
+
+// The t statistic and F of an exact fit.
+constexpr double kExactT = 1e12;
+
+MatrixForecastMultipleRegression regression(bool constant)
+{
+    return MatrixForecastMultipleRegression(QD_LAST, QD_ALL, constant, 0, 0.0, false, false, false, false, -1);
+}
+
+// The dependent series first, then one series per regressor; runs the
+// regression and expects it to succeed.
+void fit(Matrix& m, MatrixForecastMultipleRegression& method, const std::vector<double>& y,
+         const std::vector<std::vector<double>>& regressors)
+{
+    m.addSeries(makeSeries(y, QD_DEPENDENT, "Y"));
+    for (const std::vector<double>& x : regressors)
+        m.addSeries(makeSeries(x, QD_INDEPENDENT, "X"));
+    ASSERT_EQ(codeOf([&] { runForecast(method, m); }), 0);
+}
+
+std::vector<double> of(const double* values, std::int32_t n)
+{
+    return std::vector<double>(values, values + n);
+}
+
+}  // namespace
+
+// y = 7 on x = 1..30 without the constant term: the regressor explains the
+// level, t = 9.64365 (p 1.5e-10) beside F = 93 (every t was 0, p 1).
+TEST(ExactFitRules, ThroughTheOriginEqualValuesAreExplained)
+{
+    std::vector<double> x;
+    for (std::int32_t i = 1; i <= 30; ++i)
+        x.push_back(i);
+    Matrix m;
+    MatrixForecastMultipleRegression method = regression(false);
+    fit(m, method, std::vector<double>(30, 7.0), {x});
+    EXPECT_FALSE(method.exactFit);
+    EXPECT_REL(m.series(1).storedResults.value(QD_BETA), kLevelThroughOriginB, 1e-13);
+    EXPECT_REL(multiple(m.series(1), QD_T_TEST), kLevelThroughOriginT, 1e-12);
+    // p is formed as 1 less a probability: its error is absolute.
+    EXPECT_NEAR(multiple(m.series(1), QD_P_VALUE), kLevelThroughOriginP, 1e-15);
+    EXPECT_REL(m.series(0).storedResults.value(QD_F_TEST), kLevelThroughOriginF, 1e-12);
+}
+
+// y = 7 t - 0.3 t^2 on t, t^2 and t^3 (n = 60): an exact fit whose
+// intercept and cubic coefficient are zero within the rounding of their
+// estimates (their t on the doubles is 0.37 and -1.2): t = 0 and p = 1 for
+// them (t^3 had t = 1e12), 1e12 for t and t^2.
+TEST(ExactFitRules, TrulyZeroCoefficientsOfAnExactFitHaveNoT)
+{
+    std::vector<double> t1, t2, t3;
+    for (std::int32_t i = 1; i <= 60; ++i) {
+        t1.push_back(i);
+        t2.push_back(static_cast<double>(i) * i);
+        t3.push_back(static_cast<double>(i) * i * i);
+    }
+    Matrix m;
+    MatrixForecastMultipleRegression method = regression(true);
+    fit(m, method, of(kOverSpecifiedY, 60), {t1, t2, t3});
+    EXPECT_TRUE(method.exactFit);
+    const double expected[] = {0.0, kExactT, kExactT, 0.0};
+    for (std::int32_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(multiple(m.series(i), QD_T_TEST), expected[i]);
+        EXPECT_EQ(multiple(m.series(i), QD_P_VALUE), expected[i] == 0.0 ? 1.0 : 0.0);
+    }
+}
+
+// Dependent values formed as a sum of terms far larger than themselves
+// round at those terms: 3.7 year - 7000.25 (t 6.6e14 before) and
+// 0.3 x1 - 0.3 x2 + 5 with x near 1e9 (the constant's t was 277, the
+// slopes' 2e10) are exact fits, every coefficient with t = 1e12.
+TEST(ExactFitRules, ValuesFormedWithCancellationAreExactFits)
+{
+    struct Case {
+        const char* name;
+        std::vector<double> y;
+        std::vector<std::vector<double>> regressors;
+    };
+    const Case cases[] = {
+        {"3.7 year - 7000.25", of(kCancelledYearY, 30), {of(kCancelledYear, 30)}},
+        {"0.3 x1 - 0.3 x2 + 5", of(kCancelledY, 30), {of(kCancelledX1, 30), of(kCancelledX2, 30)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Matrix m;
+        MatrixForecastMultipleRegression method = regression(true);
+        fit(m, method, c.y, c.regressors);
+        EXPECT_TRUE(method.exactFit);
+        EXPECT_EQ(m.series(0).storedResults.value(QD_F_TEST), kExactT);
+        for (std::int32_t i = 0; i < m.numSeries(); ++i)
+            EXPECT_EQ(multiple(m.series(i), QD_T_TEST), kExactT) << i;
+    }
+}
