@@ -1,5 +1,6 @@
 #include "MatrixCompute/MatrixForecastMultipleRegression.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -277,6 +278,62 @@ struct ScaledSolution {
     double level = 0.0;
 };
 
+// y less the sum of z_j c_j over the columns of row r, rounded once: the
+// rounding of each product (fma) and of each partial sum (two-sum) is
+// carried along and added at the end.
+double accurateResidual(const ScaledColumns& s, const std::vector<double>& c, std::int32_t r, double y)
+{
+    double sum = y;
+    double carry = 0.0;
+    for (std::int32_t j = 0; j < s.p; ++j) {
+        const double z = s.z[static_cast<std::size_t>(j) * s.n + r];
+        const double product = z * c[j];
+        const double productError = std::fma(z, c[j], -product);
+        const double next = sum - product;
+        const double part = next - sum;
+        const double sumError = (sum - (next - part)) + (-product - part);
+        sum = next;
+        carry += sumError - productError;
+    }
+    return sum + carry;
+}
+
+// Without the constant term nothing takes the level of the dependent values
+// off before the normal equations are solved, so the solution carries their
+// rounding at the condition of Z'Z, which an exact fit's residuals would
+// show as several units in the last place of the level. Each step solves
+// the normal equations again for the residuals of the solution so far
+// (formed with one rounding), while the corrections shrink.
+template <class YAt>
+void refineWithoutConstant(const ScaledColumns& s, std::vector<double>& c, const std::vector<double>& inverse,
+                           YAt yAt)
+{
+    const std::size_t pz = static_cast<std::size_t>(s.p);
+    std::vector<double> zte(pz);
+    std::vector<double> delta(pz);
+    double previous = std::numeric_limits<double>::infinity();
+    for (std::int32_t step = 0; step < 8; ++step) {
+        std::fill(zte.begin(), zte.end(), 0.0);
+        for (std::int32_t r = 0; r < s.n; ++r) {
+            const double e = accurateResidual(s, c, r, yAt(r));
+            for (std::int32_t j = 0; j < s.p; ++j)
+                zte[j] += s.z[static_cast<std::size_t>(j) * s.n + r] * e;
+        }
+        double size = 0.0;
+        for (std::int32_t i = 0; i < s.p; ++i) {
+            delta[i] = 0.0;
+            for (std::int32_t j = 0; j < s.p; ++j)
+                delta[i] += inverse[static_cast<std::size_t>(j) * pz + i] * zte[j];
+            size = std::fmax(size, std::fabs(delta[i]));
+        }
+        if (!(size > 0.0) || !(size < previous) || !std::isfinite(size))
+            return;
+        for (std::int32_t i = 0; i < s.p; ++i)
+            c[i] += delta[i];
+        previous = size;
+    }
+}
+
 template <class YAt>
 ScaledSolution solveScaled(const ScaledColumns& s, YAt yAt, bool constant)
 {
@@ -297,6 +354,8 @@ ScaledSolution solveScaled(const ScaledColumns& s, YAt yAt, bool constant)
     for (std::int32_t i = 0; i < p; ++i)
         for (std::int32_t j = 0; j < p; ++j)
             out.c[i] += out.inverse[static_cast<std::size_t>(j) * pz + i] * zty[j];
+    if (!constant)
+        refineWithoutConstant(s, out.c, out.inverse, yAt);
     auto U = [&](std::int32_t i, std::int32_t j) {
         if (i == j)
             return 1.0;
@@ -344,7 +403,7 @@ double scaledFitted(const ScaledColumns& s, const ScaledSolution& sol, std::int3
 double scaledResidual(const ScaledColumns& s, const ScaledSolution& sol, std::int32_t r, double y, bool constant)
 {
     if (!constant)
-        return y - scaledFitted(s, sol, r);
+        return accurateResidual(s, sol.c, r, y);
     double rest = 0.0;
     for (std::int32_t j = 1; j < s.p; ++j)
         rest += s.z[static_cast<std::size_t>(j) * s.n + r] * sol.c[j];
@@ -751,9 +810,13 @@ void MatrixForecastMultipleRegression::run(Matrix& matrix)
     // rounding the solution carries multiplied by the condition of the
     // centred, scaled columns (the square root of that of Z'Z), once for
     // each of the p columns whose sums form a coefficient.
+    // Without the constant the centred columns' solution is refined to the
+    // residuals' own rounding: its coefficients then carry only the
+    // rounding of their representation, half a unit in the last place of
+    // each term (below).
     const double columnCondition = p / std::sqrt(scaled.reciprocalCondition);
     std::vector<double> terms(static_cast<std::size_t>(n), 0.0);
-    for (std::int32_t j = useConstTerm ? 1 : 0; j < p; ++j) {
+    for (std::int32_t j = useConstTerm ? 1 : 0; j < p && (useConstTerm || plain); ++j) {
         const std::int32_t ej = scaled.exponent[j];
         const double coefficient = columnCondition * std::fabs(std::ldexp(bt[j], ej - expo[j]));
         for (std::int32_t r = 0; r < n; ++r)

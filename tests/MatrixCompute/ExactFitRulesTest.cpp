@@ -114,3 +114,48 @@ TEST(ExactFitRules, ValuesFormedWithCancellationAreExactFits)
             EXPECT_EQ(multiple(m.series(i), QD_T_TEST), kExactT) << i;
     }
 }
+
+// Through the origin on a column of ones and t = 1..30, y = level + 0.75 t:
+// exact at levels 1e6, 1e9 and 1e12 (the solution refined to residuals of
+// 0), and with noise of 8 units in the last place of the level real data
+// (it was an exact fit, t = F = 1e12: the allowance carried the level's
+// rounding at the condition of the uncentred columns, 16 times that with
+// the constant). The coefficient of the ones column holds the level to half
+// a unit in its last place, which moves every residual by up to that:
+// against residuals of 10 units root mean square, t and F within 0.5%.
+TEST(ExactFitRules, NoiseOfAFewUnitsInTheLastPlaceThroughTheOriginIsData)
+{
+    struct Case {
+        const char* name;
+        double level;
+        const double* noisy;
+        const double* t;
+        double F;
+    };
+    const Case cases[] = {
+        {"1e6", 1e6, kOriginNoisy1e6, kOriginNoisy1e6T, kOriginNoisy1e6F},
+        {"1e9", 1e9, kOriginNoisy1e9, kOriginNoisy1e9T, kOriginNoisy1e9F},
+        {"1e12", 1e12, kOriginNoisy1e12, kOriginNoisy1e12T, kOriginNoisy1e12F},
+    };
+    const std::vector<double> ones(30, 1.0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<double> exact;
+        for (double t : kOriginT)
+            exact.push_back(c.level + 0.75 * t);
+        {
+            Matrix m;
+            MatrixForecastMultipleRegression method = regression(false);
+            fit(m, method, exact, {ones, of(kOriginT, 30)});
+            EXPECT_TRUE(method.exactFit);
+            EXPECT_EQ(multiple(m.series(2), QD_T_TEST), kExactT);
+        }
+        Matrix m;
+        MatrixForecastMultipleRegression method = regression(false);
+        fit(m, method, of(c.noisy, 30), {ones, of(kOriginT, 30)});
+        EXPECT_FALSE(method.exactFit);
+        EXPECT_REL(multiple(m.series(1), QD_T_TEST), c.t[0], 5e-3);
+        EXPECT_REL(multiple(m.series(2), QD_T_TEST), c.t[1], 5e-3);
+        EXPECT_REL(m.series(0).storedResults.value(QD_F_TEST), c.F, 1e-2);
+    }
+}

@@ -66,5 +66,20 @@ def main():
     e = [Q(a) - f for a, f in zip(y, ols([x1, x2], y, True)["fitted"])]
     assert rms(e) <= M(half_ulp(0.3e9)) and rms(e) > 2 * M(half_ulp(max(y, key=abs)))
 
+    # Through the origin on a column of ones and t = 1..30: y = level +
+    # 0.75 t, exactly and with noise of 8 units in the last place of the
+    # level (a fixed integer pattern, root mean square 1.25).
+    noise = [1, -1, 0, 2, -2, 1, 0, -1, 1, -2, 2, 0, -1, 1, 0, -2, 1, 2, -1, 0,
+             1, -1, -2, 0, 2, 1, -1, 0, -1, 1]
+    t = [float(i) for i in range(1, 31)]
+    doubles("kOriginT", t)
+    for tag, level in (("1e6", 1e6), ("1e9", 1e9), ("1e12", 1e12)):
+        u = math.ulp(level)
+        y = [level + 0.75 * v + 8.0 * u * e for v, e in zip(t, noise)]
+        doubles(f"kOriginNoisy{tag}", y)
+        r = ols([[1.0] * 30, t], y, False)
+        print(f"const double kOriginNoisy{tag}T[] = {{{num(r['t'][0])}, {num(r['t'][1])}}};")
+        print(f"const double kOriginNoisy{tag}F = {num(r['F'])};")
+
 
 main()
