@@ -13,6 +13,7 @@
 #define QD_SERIESCOMPUTE_FITCRITERIA_H
 
 #include <cstdint>
+#include <vector>
 
 #include "Matrix/QuantityTypes.h"
 #include "Matrix/Series.h"
@@ -60,8 +61,15 @@ double largestMagnitude(Series& series, std::int32_t last, std::int32_t count);
 // The level of a fit over the range: the largest magnitude of its actual and
 // its fitted values.
 double fitLevel(Series& series, std::int32_t last, std::int32_t count);
+// The magnitudes of the terms that the fitted values fitted[0 .. count-1] of
+// observations first .. first + count - 1 were formed from, as the method
+// that formed them recorded (Series::fittedTermsAt); empty when it recorded
+// none for any of them.
+std::vector<double> recordedFittedTerms(const Series& series, const double* fitted, std::int32_t first,
+                                        std::int32_t count);
 // The rounding an exact fit can leave over the range (roundingAllowance of
-// its actual and fitted values).
+// its actual and fitted values, with the terms recorded for the fitted
+// values).
 double fitAllowance(Series& series, std::int32_t last, std::int32_t count);
 // Whether the fitted values follow the actual values of the range exactly:
 // the errors within that rounding (residualsAreWithinRounding).

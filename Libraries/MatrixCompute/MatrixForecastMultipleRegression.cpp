@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <vector>
 
 #include "Foundation/FdExceptions.h"
@@ -1025,6 +1026,15 @@ void MatrixForecastMultipleRegression::run(Matrix& matrix)
             if (!std::isfinite(fitted[r]))
                 qdThrow(QD_SOURCE_PATH, 106, ErrorCode::DividedByZero);
         }
+        // The terms each fitted value was formed from, for the statistics
+        // that later compare the series with them (made before anything is
+        // stored, so that running out of memory changes nothing).
+        auto rounding = std::make_shared<FittedRounding>();
+        rounding->first = start;
+        rounding->fitted = fitted;
+        rounding->terms.resize(static_cast<std::size_t>(n));
+        for (std::int32_t r = 0; r < n; ++r)
+            rounding->terms[static_cast<std::size_t>(r)] = std::ldexp(terms[static_cast<std::size_t>(r)], ey);
         for (std::int32_t j = 0; j < h; ++j) {
             if (lagRow >= 0) {
                 Observation& lagged = matrix.series(laggedDependentSeries).observation(last + j + 1);
@@ -1038,6 +1048,7 @@ void MatrixForecastMultipleRegression::run(Matrix& matrix)
         const std::int32_t count = ys.numObservations();
         for (std::int32_t r = 0; r < n; ++r)
             storeRegressionValue(ys, start + r, count, QD_MULTIPLE_REGRESSION, fitted[r]);
+        ys.fittedRounding = std::move(rounding);
     }
 
     // 12. Roles and statistics.

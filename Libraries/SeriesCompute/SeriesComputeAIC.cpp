@@ -42,10 +42,29 @@ double fitLevel(Series& series, std::int32_t last, std::int32_t count)
     return std::fmax(qd::largestMagnitude(actual, first, last + 1), qd::largestMagnitude(fitted, first, last + 1));
 }
 
+std::vector<double> recordedFittedTerms(const Series& series, const double* fitted, std::int32_t first,
+                                        std::int32_t count)
+{
+    std::vector<double> terms;
+    if (!series.fittedRounding)
+        return terms;
+    bool any = false;
+    terms.resize(static_cast<std::size_t>(count > 0 ? count : 0));
+    for (std::int32_t i = 0; i < count; ++i) {
+        terms[static_cast<std::size_t>(i)] = series.fittedTermsAt(first + i, fitted[i]);
+        any = any || terms[static_cast<std::size_t>(i)] != 0.0;
+    }
+    if (!any)
+        terms.clear();
+    return terms;
+}
+
 double fitAllowance(Series& series, std::int32_t last, std::int32_t count)
 {
     const std::int32_t first = last - count + 1;
-    return roundingAllowance(series.values(0) + first, series.forecastValues(0) + first, count);
+    const double* fitted = series.forecastValues(0) + first;
+    const std::vector<double> terms = recordedFittedTerms(series, fitted, first, count);
+    return roundingAllowance(series.values(0) + first, fitted, count, 0.0, terms.empty() ? nullptr : terms.data());
 }
 
 bool rangeFitsExactly(Series& series, std::int32_t last, std::int32_t count)

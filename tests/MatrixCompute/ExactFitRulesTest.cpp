@@ -12,6 +12,9 @@
 
 #include "MatrixCompute/MatrixForecastMultipleRegression.h"
 #include "RegressionTestSupport.h"
+#include "SeriesCompute/FitCriteria.h"
+#include "SeriesCompute/SeriesComputeLjungBox.h"
+#include "SeriesCompute/SeriesStatistics.h"
 
 using namespace regtest;
 
@@ -157,5 +160,57 @@ TEST(ExactFitRules, NoiseOfAFewUnitsInTheLastPlaceThroughTheOriginIsData)
         EXPECT_REL(multiple(m.series(1), QD_T_TEST), c.t[0], 5e-3);
         EXPECT_REL(multiple(m.series(2), QD_T_TEST), c.t[1], 5e-3);
         EXPECT_REL(m.series(0).storedResults.value(QD_F_TEST), c.F, 1e-2);
+    }
+}
+
+// The statistics of a series against the fitted values of an exact
+// regression use the rounding the regression recorded with them (a fitted
+// value formed as b0 + sum b_j x_j carries that of its terms): Durbin-Watson,
+// AIC, BIC, Ljung-Box and the tracking signal are those of an exact fit, 0,
+// and R square 1 (y = 1.5 + 0.25 t - 0.013 t^2 on t, t^2 gave DW 0.072,
+// AIC -1942, Q(6) 40.8 and a tracking signal of 0.70).
+TEST(ExactFitRules, StatisticsOfAnExactRegressionsFittedValues)
+{
+    struct Case {
+        const char* name;
+        double origin;
+        std::int32_t degree;
+        double c0, c1, c2, c3;
+    };
+    const Case cases[] = {
+        {"quadratic on 1..30", 0.0, 2, 1.5, 0.25, -0.013, 0.0},
+        {"cubic on 1..30", 0.0, 3, 2.0, -0.35, 0.041, -0.0007},
+        {"quadratic on 1991..2020", 1990.0, 2, 1.5, 0.25, -0.013, 0.0},
+        {"3.7 year - 7000.25", 1989.0, 1, -7000.25, 3.7, 0.0, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<double> y;
+        std::vector<std::vector<double>> powers(static_cast<std::size_t>(c.degree));
+        for (std::int32_t i = 1; i <= 30; ++i) {
+            const double t = c.origin + i;
+            const double s = c.degree == 1 ? t : static_cast<double>(i);
+            y.push_back(c.c0 + c.c1 * s + c.c2 * s * s + c.c3 * s * s * s);
+            double x = 1.0;
+            for (std::int32_t d = 0; d < c.degree; ++d)
+                powers[static_cast<std::size_t>(d)].push_back(x *= t);
+        }
+        Matrix m;
+        MatrixForecastMultipleRegression method = regression(true);
+        fit(m, method, y, powers);
+        ASSERT_TRUE(method.exactFit);
+        Series& ys = m.series(0);
+        EXPECT_EQ(SeriesComputeDurbinWatson(QD_LAST, QD_ALL, 1).compute(ys), 0.0);
+        EXPECT_EQ(computeAIC(ys, QD_LAST, QD_ALL, c.degree + 1, -1.0), 0.0);
+        EXPECT_EQ(computeBIC(ys, QD_LAST, QD_ALL, c.degree + 1, -1.0), 0.0);
+        EXPECT_EQ(ljungBox(ys, QD_LAST, QD_ALL, 6), 0.0);
+        EXPECT_EQ(computeTrackingSignal(ys, QD_LAST, QD_ALL, 1, 0.2), 0.0);
+        EXPECT_EQ(computeTrackingSignal(ys, QD_LAST, QD_ALL, 2, 0.0), 0.0);
+        EXPECT_EQ(computeRSquare(ys, QD_LAST, QD_ALL), 1.0);
+        // Fitted values that are no longer the regression's carry no record.
+        for (std::int32_t i = 0; i < 30; i += 2)
+            ys.observation(i).storedResults.store(QD_FORECAST, forecastOf(ys, i) + 1.0);
+        ys.setDirty(true, true);
+        EXPECT_GT(SeriesComputeDurbinWatson(QD_LAST, QD_ALL, 1).compute(ys), 0.0);
     }
 }
