@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "MatrixCompute/MatrixForecastMultipleRegression.h"
+#include "MatrixCompute/MatrixForecastStepwise.h"
 #include "RegressionTestSupport.h"
 #include "SeriesCompute/FitCriteria.h"
 #include "SeriesCompute/SeriesComputeLjungBox.h"
@@ -213,4 +214,29 @@ TEST(ExactFitRules, StatisticsOfAnExactRegressionsFittedValues)
         ys.setDirty(true, true);
         EXPECT_GT(SeriesComputeDurbinWatson(QD_LAST, QD_ALL, 1).compute(ys), 0.0);
     }
+}
+
+// Stepwise regression writes its final fit's fitted values back with the
+// rounding that fit recorded: the statistics against them are an exact
+// fit's too.
+TEST(ExactFitRules, StepwiseFittedValuesCarryTheirRounding)
+{
+    std::vector<double> y, t1, t2;
+    for (std::int32_t i = 1; i <= 30; ++i) {
+        const double t = i;
+        y.push_back(1.5 + 0.25 * t - 0.013 * t * t);
+        t1.push_back(t);
+        t2.push_back(t * t);
+    }
+    Matrix m;
+    MatrixForecastStepwise method(QD_LAST, QD_ALL, kStepwiseWithRemoval, QD_COMPUTE, QD_COMPUTE, 4.0, 3.9, 0, 0, false,
+                                  true, 0, 0.95, false, false, false);
+    m.addSeries(makeSeries(y, QD_DEPENDENT, "Y"));
+    m.addSeries(makeSeries(t1, QD_INDEPENDENT, "T"));
+    m.addSeries(makeSeries(t2, QD_INDEPENDENT, "T2"));
+    ASSERT_EQ(codeOf([&] { runForecast(method, m); }), 0);
+    Series& ys = m.series(0);
+    EXPECT_EQ(SeriesComputeDurbinWatson(QD_LAST, QD_ALL, 1).compute(ys), 0.0);
+    EXPECT_EQ(ljungBox(ys, QD_LAST, QD_ALL, 6), 0.0);
+    EXPECT_EQ(computeAIC(ys, QD_LAST, QD_ALL, 3, -1.0), 0.0);
 }
