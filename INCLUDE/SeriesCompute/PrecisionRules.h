@@ -22,9 +22,8 @@ constexpr double kSumRoundingEps = 16.0;
 // The largest root mean square of an exact fit's residuals, in units of
 // its rounding allowance (roundingAllowance: the rounding that holding each
 // value and forming its fitted value can leave between them, whose root
-// mean square bounds that of residuals each within it); where the fitted
-// values' formation is known, residuals of a unit or two in the last place
-// and more are the data's own.
+// mean square bounds that of residuals each within it); residuals of a unit
+// or two in the last place and more are the data's own.
 constexpr double kExactFitResidualAllowances = 1.0;
 
 // The smallest reciprocal condition (1-norm estimate) of a cross-product
@@ -55,9 +54,7 @@ double halfUnitInLastPlace(double v);
 // changes it with them. With terms, fitted[i] was formed from terms whose
 // magnitudes add up to terms[i] (a regression's coefficients times its
 // regressors, as the method that formed it recorded): their rounding, eps
-// terms[i], is added. Without terms the fitted values' formation is not
-// known, and may carry as much rounding again: the allowance is twice that
-// root mean square. NaN when a value, a fitted value, a term or `carried`
+// terms[i], is added. NaN when a value, a fitted value, a term or `carried`
 // is not finite; 0 for no values.
 double roundingAllowance(const double* values, const double* fitted, std::int32_t count, double carried = 0.0,
                          const double* terms = nullptr);

@@ -67,11 +67,7 @@ double roundingAllowance(const double* values, const double* fitted, std::int32_
         const double a = allowance(i) / largest;
         sum += a * a;
     }
-    const double rms = largest * std::sqrt(sum / count);
-    // Fitted values whose formation their method did not record may carry
-    // as much rounding again (a few operations at their own magnitudes: a
-    // mean of equal values, a smoothing recursion).
-    return terms ? rms : 2.0 * rms;
+    return largest * std::sqrt(sum / count);
 }
 
 bool fitIsWithinRounding(double sse, std::int32_t count, double allowance)

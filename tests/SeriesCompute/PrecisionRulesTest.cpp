@@ -46,11 +46,6 @@ TEST(PrecisionRules, RoundingAllowanceAndTheExactFitVerdict)
         SCOPED_TRACE(c.name);
         const double allowance = roundingAllowance(c.values, c.fitted, kAllowanceCount, c.carried, c.terms);
         EXPECT_NEAR(allowance, c.allowance, 4.0 * kEps * c.allowance + kSmallest);
-        // Fitted values whose formation is not recorded may carry as much
-        // rounding again.
-        if (std::all_of(c.terms, c.terms + kAllowanceCount, [](double t) { return t == 0.0; })) {
-            EXPECT_EQ(roundingAllowance(c.values, c.fitted, kAllowanceCount, c.carried), 2.0 * allowance);
-        }
         const std::vector<double> within(kAllowanceCount, c.within);
         const std::vector<double> beyond(kAllowanceCount, c.beyond);
         EXPECT_TRUE(residualsAreWithinRounding(within.data(), kAllowanceCount, allowance));
