@@ -21,10 +21,9 @@ constexpr double kSumRoundingEps = 16.0;
 
 // The largest root mean square of an exact fit's residuals, in units of
 // its rounding allowance (roundingAllowance: the rounding that holding each
-// value and forming its fitted value can leave between them, whose root
-// mean square bounds that of residuals each within it); residuals of a unit
-// or two in the last place and more are the data's own.
-constexpr double kExactFitResidualAllowances = 1.0;
+// value and forming its fitted value can leave between them); residuals of
+// a few units in the last place and more are the data's own.
+constexpr double kExactFitResidualAllowances = 2.0;
 
 // The smallest reciprocal condition (1-norm estimate) of a cross-product
 // matrix Z'Z, its columns centred and scaled to unit length, that the

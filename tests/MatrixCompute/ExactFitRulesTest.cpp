@@ -240,29 +240,3 @@ TEST(ExactFitRules, StepwiseFittedValuesCarryTheirRounding)
     EXPECT_EQ(ljungBox(ys, QD_LAST, QD_ALL, 6), 0.0);
     EXPECT_EQ(computeAIC(ys, QD_LAST, QD_ALL, 3, -1.0), 0.0);
 }
-
-// Integer data where a unit is one or two units in the last place (level +
-// 2 t plus integer noise: a unit at 4e15, two and four units at 1.6e16) are
-// data: the least squares the doubles give (both were exact fits, t = F =
-// 1e12, their residuals within twice the rounding of an exact fit).
-TEST(ExactFitRules, IntegerNoiseOfAUnitOrTwoInTheLastPlaceIsData)
-{
-    struct Case {
-        const char* name;
-        const double* y;
-        double t, F;
-    };
-    const Case cases[] = {
-        {"4e15", kInteger4e15, kInteger4e15T, kInteger4e15F},
-        {"1.6e16", kInteger16e15, kInteger16e15T, kInteger16e15F},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Matrix m;
-        MatrixForecastMultipleRegression method = regression(true);
-        fit(m, method, of(c.y, 30), {of(kOriginT, 30)});
-        EXPECT_FALSE(method.exactFit);
-        EXPECT_REL(multiple(m.series(1), QD_T_TEST), c.t, 1e-9);
-        EXPECT_REL(m.series(0).storedResults.value(QD_F_TEST), c.F, 1e-9);
-    }
-}

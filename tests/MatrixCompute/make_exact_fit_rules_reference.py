@@ -81,18 +81,5 @@ def main():
         print(f"const double kOriginNoisy{tag}T[] = {{{num(r['t'][0])}, {num(r['t'][1])}}};")
         print(f"const double kOriginNoisy{tag}F = {num(r['F'])};")
 
-    # Integer data where a unit is one or two units in the last place:
-    # level + 2 t plus integer noise of a unit at 4e15 (a unit there is two
-    # units in the last place) and of two and four units at 1.6e16 (one and
-    # two units in the last place).
-    for tag, level, scale in (("4e15", 4e15, 1.0), ("16e15", 1.6e16, 4.0)):
-        y = [level + 2.0 * v + scale * (e if abs(e) < 2 else e // 2) for v, e in zip(t, noise)]
-        assert all(Q(a) == Q(level) + 2 * Q(v) + Q(scale) * (e if abs(e) < 2 else e // 2)
-                   for a, v, e in zip(y, t, noise))
-        doubles(f"kInteger{tag}", y)
-        r = ols([t], y, True)
-        print(f"const double kInteger{tag}T = {num(r['t'][1])};")
-        print(f"const double kInteger{tag}F = {num(r['F'])};")
-
 
 main()

@@ -39,7 +39,7 @@ TEST(PrecisionRules, HalfUnitInLastPlace)
 
 // The allowance (to its own rounding: a few eps of it, or a unit of the
 // smallest double), and residuals all equal to just within and just beyond
-// the exact allowance.
+// twice the exact allowance.
 TEST(PrecisionRules, RoundingAllowanceAndTheExactFitVerdict)
 {
     for (const AllowanceCase& c : kAllowances) {
@@ -59,7 +59,7 @@ TEST(PrecisionRules, RoundingAllowanceAndTheExactFitVerdict)
 }
 
 // Values alternating 0 and 2^-1074 against fitted values of 0 (errors of
-// one unit of the smallest double, within its allowance): every
+// one unit of the smallest double, within twice its allowance): every
 // statistic of the fit calls it exact (R square 1, AIC, DW, Ljung-Box's Q
 // and the tracking signal 0; Q was 166 and the tracking signal 1 beside R
 // square 1); errors of four such units are data for every one of them.

@@ -4,8 +4,7 @@ last place of a double (the smallest positive double below 2^-1021, where
 the half is below it), the rounding allowance of values against fitted
 values (the root mean square of half a unit in the last place of each, plus
 what every value carries, plus eps times the terms a fitted value was formed
-from), and whether residuals are within it (residuals each within its
-allowance have a root mean square within the allowance's). Exact rationals for the
+from), and whether residuals are within twice that. Exact rationals for the
 half units and the sums; square roots with mpmath at 50 digits; a verdict
 compares the squares exactly.
 
@@ -69,25 +68,25 @@ def main():
     print("struct AllowanceCase {")
     print("    const char* name; double values[kAllowanceCount]; double fitted[kAllowanceCount]; double carried;")
     print("    double terms[kAllowanceCount]; double allowance;")
-    print("    // residuals of root mean square just within and just beyond the allowance")
+    print("    // residuals of root mean square just within and just beyond twice the allowance")
     print("    double within; double beyond;")
     print("};")
     print("const AllowanceCase kAllowances[] = {")
     for name, values, fitted, carried, terms in ALLOWANCES:
         a2 = allowance_squared(values, fitted, carried, terms)
         a = mp.sqrt(M(a2))
-        # Equal residuals r are within when r^2 <= a^2: the largest double
-        # 2^-20 below that bound, and the smallest 2^-20 above the allowance
-        # rounded up to a double (below 2^-1021 the doubles are too far
-        # apart to hold the allowance itself).
-        within = float(a * (1 - mp.mpf(2) ** -20))
-        if Q(within) ** 2 > a2:
+        # Equal residuals r are within when r^2 <= 4 a^2: the largest double
+        # 2^-20 below that bound, and the smallest 2^-20 above twice the
+        # allowance rounded up to a double (below 2^-1021 the doubles are
+        # too far apart to hold the allowance itself).
+        within = float(2 * a * (1 - mp.mpf(2) ** -20))
+        if Q(within) ** 2 > 4 * a2:
             within = math.nextafter(within, 0.0)
         rounded = float(a)
         if Q(rounded) ** 2 < a2:
             rounded = math.nextafter(rounded, math.inf)
-        beyond = math.nextafter(float(mp.mpf(rounded) * (1 + mp.mpf(2) ** -20)), math.inf)
-        assert Q(within) ** 2 <= a2 < Q(beyond) ** 2
+        beyond = math.nextafter(float(2 * mp.mpf(rounded) * (1 + mp.mpf(2) ** -20)), math.inf)
+        assert Q(within) ** 2 <= 4 * a2 < Q(beyond) ** 2
         print(f"    {{\"{name}\", {arr(values)}, {arr(fitted)}, {carried!r}, {arr(terms)}, {float(a)!r}, "
               f"{within!r}, {beyond!r}}},")
     print("};")
