@@ -12,6 +12,8 @@
 #define QD_MATRIX_SERIES_H
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "Foundation/FdCString.h"
 #include "Foundation/OrderedVector.h"
@@ -37,6 +39,17 @@ enum XDependenceType : std::int32_t {
     QD_TRADING_DAYS = 11,
     QD_REGRESSION_SELECTED = 12,
     QD_REGRESSION_NOT_SELECTED = 13
+};
+
+// What the method that formed a range of fitted values knows of their
+// rounding beyond half a unit in their own last place: for observation
+// first + i, the magnitude terms[i] of the terms its fitted value fitted[i]
+// was formed from (a regression's fitted value is a sum of coefficients
+// times regressors and carries their rounding, eps times that magnitude).
+struct FittedRounding {
+    std::int32_t first = 0;
+    std::vector<double> fitted;
+    std::vector<double> terms;
 };
 
 class Series : public OrderedVector<Observation> {
@@ -178,6 +191,19 @@ public:
         decompositionType = decomposition;
     }
 
+    // The magnitude of the terms the fitted value `fitted` of observation i
+    // was formed from, as its method recorded it (fittedRounding); 0 when
+    // the method recorded none or the observation's fitted value is no
+    // longer the one recorded.
+    double fittedTermsAt(std::int32_t i, double fitted) const
+    {
+        if (!fittedRounding || i < fittedRounding->first)
+            return 0.0;
+        const std::size_t k = static_cast<std::size_t>(i - fittedRounding->first);
+        return k < fittedRounding->fitted.size() && fittedRounding->fitted[k] == fitted ? fittedRounding->terms[k]
+                                                                                        : 0.0;
+    }
+
     SeriesValueCache valueCache;
     std::int32_t dependenceType;        // XDependenceType, 0: no role
     std::int32_t valueType;             // XValueType
@@ -194,6 +220,9 @@ public:
     // are its history, those from it on the forecast periods the
     // application puts the indexes into.
     std::int32_t eventHistoryEnd;
+    // Recorded by the method that formed the fitted values (shared, never
+    // changed once made; copies of the series share it).
+    std::shared_ptr<const FittedRounding> fittedRounding;
 
 private:
     friend class MatrixSnapshot;

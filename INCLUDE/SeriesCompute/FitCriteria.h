@@ -13,6 +13,7 @@
 #define QD_SERIESCOMPUTE_FITCRITERIA_H
 
 #include <cstdint>
+#include <vector>
 
 #include "Matrix/QuantityTypes.h"
 #include "Matrix/Series.h"
@@ -21,16 +22,16 @@
 namespace qd {
 
 // n (ln 6.283185307 + 1 + ln(SSE / n)) + 2k, n = count; 0.0 for an exact
-// fit (fitIsWithinRounding against errorScale, by default fitAllowance of
-// the range). A
-// negative sse makes the routine compute the sum of squared errors of the
+// fit (fitIsWithinRounding against exactFitAllowance, the rounding an exact
+// fit can leave on the scale of sse; negative: fitAllowance of the range).
+// A negative sse makes the routine compute the sum of squared errors of the
 // range (on the errors scaled by a power of two where their squares would
 // overflow or underflow). k <= 0: 3053.
 double computeAIC(Series& series, std::int32_t last, std::int32_t count, std::int32_t numParameters,
-                  double sse, double errorScale = -1.0);
+                  double sse, double exactFitAllowance = -1.0);
 // As computeAIC with k ln n in place of 2k.
 double computeBIC(Series& series, std::int32_t last, std::int32_t count, std::int32_t numParameters,
-                  double sse, double errorScale = -1.0);
+                  double sse, double exactFitAllowance = -1.0);
 // Type 1: exponentially smoothed error over smoothed absolute error (weight
 // w); type 2: sum of errors over sum of absolute errors; other types 0.0;
 // 0.0 for an exact fit (rangeFitsExactly). Smoothed errors that are not
@@ -53,15 +54,19 @@ double computeAdjustedRSquare(Series& series, std::int32_t last, std::int32_t co
 // The criterion both share: n (ln 6.283185307 + 1 + ln(SSE / n)) plus 2k,
 // or k ln n when bayesian; 3053 for k <= 0 is reported from sourcePath.
 double informationCriterion(Series& series, std::int32_t last, std::int32_t count, std::int32_t numParameters,
-                            double sse, bool bayesian, const char* sourcePath, double errorScale = -1.0);
+                            double sse, bool bayesian, const char* sourcePath, double exactFitAllowance = -1.0);
 
 // The largest magnitude of the values of the range.
 double largestMagnitude(Series& series, std::int32_t last, std::int32_t count);
-// The level of a fit over the range: the largest magnitude of its actual and
-// its fitted values.
-double fitLevel(Series& series, std::int32_t last, std::int32_t count);
+// The magnitudes of the terms that the fitted values fitted[0 .. count-1] of
+// observations first .. first + count - 1 were formed from, as the method
+// that formed them recorded (Series::fittedTermsAt); empty when it recorded
+// none for any of them.
+std::vector<double> recordedFittedTerms(const Series& series, const double* fitted, std::int32_t first,
+                                        std::int32_t count);
 // The rounding an exact fit can leave over the range (roundingAllowance of
-// its actual and fitted values).
+// its actual and fitted values, with the terms recorded for the fitted
+// values).
 double fitAllowance(Series& series, std::int32_t last, std::int32_t count);
 // Whether the fitted values follow the actual values of the range exactly:
 // the errors within that rounding (residualsAreWithinRounding).

@@ -14,18 +14,16 @@
 
 namespace qd {
 
-// The rounding allowance of a value against the level of its data, in
-// units of the working precision at that level (isRoundingAtLevel,
-// sumIsRounding): sums and recursions over data of magnitude L leave an
-// error of a few eps L.
-constexpr double kExactFitUlps = 16.0;
+// The most that sums and recursions over data of magnitude L leave as
+// their rounding, in units of eps L (isRoundingAtLevel, sumIsRounding,
+// differencesAreRounding): a few eps L.
+constexpr double kSumRoundingEps = 16.0;
 
-// The allowance of an exact fit, in the rounding that holding each value and
-// forming its fitted value can leave between them (half a unit in the last
-// place of each, roundingAllowance): residuals whose root mean square is at
-// most kExactFitRoundings times that are an exact fit's; residuals of a few
-// units in the last place and more are the data's own.
-constexpr double kExactFitRoundings = 2.0;
+// The largest root mean square of an exact fit's residuals, in units of
+// its rounding allowance (roundingAllowance: the rounding that holding each
+// value and forming its fitted value can leave between them); residuals of
+// a few units in the last place and more are the data's own.
+constexpr double kExactFitResidualAllowances = 2.0;
 
 // The smallest reciprocal condition (1-norm estimate) of a cross-product
 // matrix Z'Z, its columns centred and scaled to unit length, that the
@@ -42,8 +40,9 @@ constexpr double kCrossProductReciprocalConditionLimit = 1024.0 * std::numeric_l
 bool rangeIsConstant(const double* values, std::int32_t count);
 
 // Half a unit in the last place of v (of the spacing of the doubles at
-// |v|; below the normal range, half the smallest spacing); 0 for 0, NaN for
-// a value that is not finite.
+// |v|); below 2^-1021, where that half is below the smallest positive
+// double, the smallest positive double 2^-1074 (rounded up, never 0). 0 for
+// 0, NaN for a value that is not finite.
 double halfUnitInLastPlace(double v);
 
 // The root mean square over i < count of the rounding that can stand
@@ -51,17 +50,18 @@ double halfUnitInLastPlace(double v);
 // last place of each, plus `carried` (rounding that every value carries from
 // the data it was formed from, such as a difference of values at a higher
 // level). Measured on the values at hand, so a change of unit or level
-// changes it with them. With terms, fitted[i] was formed as a sum of terms
-// whose magnitudes add up to terms[i]: their rounding (eps each, the
-// coefficients' included) is added. NaN when a value, a fitted value, a
-// term or `carried` is not finite; 0 for no values.
+// changes it with them. With terms, fitted[i] was formed from terms whose
+// magnitudes add up to terms[i] (a regression's coefficients times its
+// regressors, as the method that formed it recorded): their rounding, eps
+// terms[i], is added. NaN when a value, a fitted value, a term or `carried`
+// is not finite; 0 for no values.
 double roundingAllowance(const double* values, const double* fitted, std::int32_t count, double carried = 0.0,
                          const double* terms = nullptr);
 
 // Whether count residuals whose squares sum to sse are no larger than the
 // rounding of an exact fit: their root mean square at most
-// kExactFitRoundings times allowance (roundingAllowance of the values and
-// fitted values). A sum of 0 is exact; a sum or an allowance that is not a
+// kExactFitResidualAllowances times allowance (roundingAllowance of the
+// values and fitted values). A sum of 0 is exact; a sum or an allowance that is not a
 // number, or an infinite sum, is not. The caller keeps sse and allowance on
 // one scale (sse scaled by 4^-k, allowance by 2^-k).
 bool fitIsWithinRounding(double sse, std::int32_t count, double allowance);
@@ -72,7 +72,7 @@ bool fitIsWithinRounding(double sse, std::int32_t count, double allowance);
 bool residualsAreWithinRounding(const double* residuals, std::int32_t count, double allowance);
 
 // Whether a value is no larger than the rounding of sums over data of
-// magnitude level: |value| at most kExactFitUlps eps level (0 is; a value
+// magnitude level: |value| at most kSumRoundingEps eps level (0 is; a value
 // that is not a number is not).
 bool isRoundingAtLevel(double value, double level);
 
@@ -80,7 +80,7 @@ bool isRoundingAtLevel(double value, double level);
 // steps steps each of which sums terms of magnitude at most level (an
 // exact cancellation such as 1 less weights that sum to 1, carried
 // forward), is no more than the rounding of those sums: at most
-// kExactFitUlps eps level per step, accumulated over the steps. Zero is
+// kSumRoundingEps eps level per step, accumulated over the steps. Zero is
 // rounding.
 bool sumIsRounding(double largest, double level, std::int32_t steps);
 
@@ -102,7 +102,7 @@ double reciprocalCondition(const double* a, std::int32_t n);
 // last place, and a difference operator whose coefficients' magnitudes sum
 // to weight (2 for one lag difference, 2^k for k of them) carries up to
 // weight times that into a difference: the differences are constant when
-// their spread (largest less smallest) is at most kExactFitUlps eps level
+// their spread (largest less smallest) is at most kSumRoundingEps eps level
 // weight. The differences of a decimal straight line (0.5, 0.7, 0.9, ...)
 // are constant by this rule; differences that vary by more, however little
 // against the level (timestamps that jitter by a millisecond), are data.

@@ -1,8 +1,10 @@
 #include "MatrixCompute/MatrixForecastMultipleRegression.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <vector>
 
 #include "Foundation/FdExceptions.h"
@@ -277,6 +279,62 @@ struct ScaledSolution {
     double level = 0.0;
 };
 
+// y less the sum of z_j c_j over the columns of row r, rounded once: the
+// rounding of each product (fma) and of each partial sum (two-sum) is
+// carried along and added at the end.
+double accurateResidual(const ScaledColumns& s, const std::vector<double>& c, std::int32_t r, double y)
+{
+    double sum = y;
+    double carry = 0.0;
+    for (std::int32_t j = 0; j < s.p; ++j) {
+        const double z = s.z[static_cast<std::size_t>(j) * s.n + r];
+        const double product = z * c[j];
+        const double productError = std::fma(z, c[j], -product);
+        const double next = sum - product;
+        const double part = next - sum;
+        const double sumError = (sum - (next - part)) + (-product - part);
+        sum = next;
+        carry += sumError - productError;
+    }
+    return sum + carry;
+}
+
+// Without the constant term nothing takes the level of the dependent values
+// off before the normal equations are solved, so the solution carries their
+// rounding at the condition of Z'Z, which an exact fit's residuals would
+// show as several units in the last place of the level. Each step solves
+// the normal equations again for the residuals of the solution so far
+// (formed with one rounding), while the corrections shrink.
+template <class YAt>
+void refineWithoutConstant(const ScaledColumns& s, std::vector<double>& c, const std::vector<double>& inverse,
+                           YAt yAt)
+{
+    const std::size_t pz = static_cast<std::size_t>(s.p);
+    std::vector<double> zte(pz);
+    std::vector<double> delta(pz);
+    double previous = std::numeric_limits<double>::infinity();
+    for (std::int32_t step = 0; step < 8; ++step) {
+        std::fill(zte.begin(), zte.end(), 0.0);
+        for (std::int32_t r = 0; r < s.n; ++r) {
+            const double e = accurateResidual(s, c, r, yAt(r));
+            for (std::int32_t j = 0; j < s.p; ++j)
+                zte[j] += s.z[static_cast<std::size_t>(j) * s.n + r] * e;
+        }
+        double size = 0.0;
+        for (std::int32_t i = 0; i < s.p; ++i) {
+            delta[i] = 0.0;
+            for (std::int32_t j = 0; j < s.p; ++j)
+                delta[i] += inverse[static_cast<std::size_t>(j) * pz + i] * zte[j];
+            size = std::fmax(size, std::fabs(delta[i]));
+        }
+        if (!(size > 0.0) || !(size < previous) || !std::isfinite(size))
+            return;
+        for (std::int32_t i = 0; i < s.p; ++i)
+            c[i] += delta[i];
+        previous = size;
+    }
+}
+
 template <class YAt>
 ScaledSolution solveScaled(const ScaledColumns& s, YAt yAt, bool constant)
 {
@@ -297,6 +355,8 @@ ScaledSolution solveScaled(const ScaledColumns& s, YAt yAt, bool constant)
     for (std::int32_t i = 0; i < p; ++i)
         for (std::int32_t j = 0; j < p; ++j)
             out.c[i] += out.inverse[static_cast<std::size_t>(j) * pz + i] * zty[j];
+    if (!constant)
+        refineWithoutConstant(s, out.c, out.inverse, yAt);
     auto U = [&](std::int32_t i, std::int32_t j) {
         if (i == j)
             return 1.0;
@@ -344,7 +404,7 @@ double scaledFitted(const ScaledColumns& s, const ScaledSolution& sol, std::int3
 double scaledResidual(const ScaledColumns& s, const ScaledSolution& sol, std::int32_t r, double y, bool constant)
 {
     if (!constant)
-        return y - scaledFitted(s, sol, r);
+        return accurateResidual(s, sol.c, r, y);
     double rest = 0.0;
     for (std::int32_t j = 1; j < s.p; ++j)
         rest += s.z[static_cast<std::size_t>(j) * s.n + r] * sol.c[j];
@@ -751,14 +811,27 @@ void MatrixForecastMultipleRegression::run(Matrix& matrix)
     // rounding the solution carries multiplied by the condition of the
     // centred, scaled columns (the square root of that of Z'Z), once for
     // each of the p columns whose sums form a coefficient.
+    // Without the constant the centred columns' solution is refined to the
+    // residuals' own rounding: its coefficients then carry only the
+    // rounding of their representation, half a unit in the last place of
+    // each term (below).
     const double columnCondition = p / std::sqrt(scaled.reciprocalCondition);
     std::vector<double> terms(static_cast<std::size_t>(n), 0.0);
-    for (std::int32_t j = useConstTerm ? 1 : 0; j < p; ++j) {
+    for (std::int32_t j = useConstTerm ? 1 : 0; j < p && (useConstTerm || plain); ++j) {
         const std::int32_t ej = scaled.exponent[j];
         const double coefficient = columnCondition * std::fabs(std::ldexp(bt[j], ej - expo[j]));
         for (std::int32_t r = 0; r < n; ++r)
             terms[static_cast<std::size_t>(r)] +=
                 coefficient * std::ldexp(std::fabs(X(r, j) - scaled.mean[j]), -ej);
+    }
+    // Dependent values formed as a sum of such terms round at the magnitude
+    // of each term b_j x_j, however much of it the sum cancels (calendar
+    // years times a rate, less a constant): half a unit in the last place
+    // of each.
+    for (std::int32_t j = useConstTerm ? 1 : 0; j < p; ++j) {
+        const double coefficient = std::ldexp(bt[j], -expo[j]);
+        for (std::int32_t r = 0; r < n; ++r)
+            terms[static_cast<std::size_t>(r)] += 0.5 * std::fabs(coefficient * X(r, j));
     }
     // The plain normal equations perturb each fitted value by about
     // eps / rcond times the sum of its terms' magnitudes (no more than a
@@ -791,9 +864,15 @@ void MatrixForecastMultipleRegression::run(Matrix& matrix)
         const std::int32_t ej = scaled.exponent[j];
         const double contribution =
             std::fabs(std::ldexp(bt[j], ej - expo[j])) * std::ldexp(reach, -ej);
-        const bool zeroCoefficient = residualsAreWithinRounding(
-            &contribution, 1, useConstTerm && j == 0 ? allowance + interceptRounding : allowance);
         const double v = Vt[static_cast<std::size_t>(j) * pz + j];
+        // Zero within the rounding of its estimate: no larger than what
+        // residuals of the exact fit's rounding can move it (the coefficient
+        // is a row of (X'X)^-1 X' applied to them, of norm sqrt(V_jj), and
+        // the residuals' norm is sqrt(n) times their root mean square).
+        const bool zeroCoefficient =
+            residualsAreWithinRounding(&contribution, 1,
+                                       useConstTerm && j == 0 ? allowance + interceptRounding : allowance) ||
+            residualsAreWithinRounding(&bt[j], 1, std::sqrt(n * v) * allowance);
         // A design that leaves no variance for a coefficient is singular at
         // working precision, whatever its condition estimate said.
         if (!(v > 0.0) || !std::isfinite(v))
@@ -802,9 +881,10 @@ void MatrixForecastMultipleRegression::run(Matrix& matrix)
         const double se = std::ldexp(root, ey - expo[j]);
         if (!std::isfinite(se) || (!exactFit && !(root > 0.0)))
             qdThrow(QD_SOURCE_PATH, 106, ErrorCode::DividedByZero);
-        // Equal dependent values: every regressor's coefficient is zero,
-        // whatever rounding the fit left.
-        const bool nothingToExplain = yConstant && !(useConstTerm && j == 0);
+        // Equal dependent values about their mean: every regressor's
+        // coefficient is zero, whatever rounding the fit left. Without the
+        // constant term the regressors must explain the level itself.
+        const bool nothingToExplain = yConstant && useConstTerm && j != 0;
         const double t = nothingToExplain ? 0.0 : tStatistic(bt[j], root, exactFit, zeroCoefficient);
         standardErrors(j, 0) = se;
         tValues(j, 0) = t;
@@ -946,6 +1026,15 @@ void MatrixForecastMultipleRegression::run(Matrix& matrix)
             if (!std::isfinite(fitted[r]))
                 qdThrow(QD_SOURCE_PATH, 106, ErrorCode::DividedByZero);
         }
+        // The terms each fitted value was formed from, for the statistics
+        // that later compare the series with them (made before anything is
+        // stored, so that running out of memory changes nothing).
+        auto rounding = std::make_shared<FittedRounding>();
+        rounding->first = start;
+        rounding->fitted = fitted;
+        rounding->terms.resize(static_cast<std::size_t>(n));
+        for (std::int32_t r = 0; r < n; ++r)
+            rounding->terms[static_cast<std::size_t>(r)] = std::ldexp(terms[static_cast<std::size_t>(r)], ey);
         for (std::int32_t j = 0; j < h; ++j) {
             if (lagRow >= 0) {
                 Observation& lagged = matrix.series(laggedDependentSeries).observation(last + j + 1);
@@ -959,6 +1048,7 @@ void MatrixForecastMultipleRegression::run(Matrix& matrix)
         const std::int32_t count = ys.numObservations();
         for (std::int32_t r = 0; r < n; ++r)
             storeRegressionValue(ys, start + r, count, QD_MULTIPLE_REGRESSION, fitted[r]);
+        ys.fittedRounding = std::move(rounding);
     }
 
     // 12. Roles and statistics.

@@ -215,29 +215,35 @@ void MatrixForecastPolynomialRegression::fitDegrees(Matrix& matrix, PolynomialTe
     // residuals of the deviations, they keep their digits whatever the
     // level of the dependent values.
     double sse1 = 0.0;
-    if (!runRegression(matrix, false, &sse1))
+    bool exact = false;
+    if (!runRegression(matrix, false, &sse1, &exact))
         qdThrow(QD_SOURCE_PATH, 170, ErrorCode::LinearlyRelatedMatrix);
     const std::int32_t last = observationNumber;
     const std::int32_t n = numHistoricalValues;
     matrix.series(dependentIndex).setDirty(true, true);
-    for (std::int32_t d = 2; d <= maxDegree; ++d) {
+    // A fit that is already exact (errors within its rounding, as the
+    // regression judged it) takes no further degree: a higher one could
+    // only fit that rounding.
+    for (std::int32_t d = 2; d <= maxDegree && !exact; ++d) {
         termSet.addNextDegree();
         if (termSet.numTerms() > maxNumTerms)
             break;
         termSet.createProductSeries(matrix);
         double sse2 = 0.0;
-        bool exact = false;
         if (runRegression(matrix, false, &sse2, &exact)) {
             Series& ys = matrix.series(dependentIndex);
             ys.setDirty(true, true);
+            // The first degree that fits exactly is the data's own: it is
+            // kept, and the search ends with it (its F, a ratio to the
+            // rounding left, says nothing).
+            if (exact)
+                break;
             const double q = termSet.numNewTerms();
             const double p = termSet.numTerms();
             // The sums of squares cover the history range, so its length
             // is the number of observations of the test.
             const double F = ((sse1 - sse2) / q) / (sse2 / (n - p - 1.0));
-            // An exact fit (errors within the rounding of the fit, as the
-            // regression judged it) ends the search.
-            if (!exact && F > partialF) {
+            if (F > partialF) {
                 sse1 = sse2;
                 continue;
             }

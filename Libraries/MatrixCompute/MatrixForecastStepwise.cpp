@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -356,6 +357,14 @@ void MatrixForecastStepwise::run(Matrix& matrix)
     }
     fit(work, last, n, lagPosition, true);
 
+    // The rounding the final fit recorded with its fitted values, moved by
+    // the lag as they are (made before anything is written back).
+    std::shared_ptr<const FittedRounding> rounding;
+    if (work.series(0).fittedRounding) {
+        auto moved = std::make_shared<FittedRounding>(*work.series(0).fittedRounding);
+        moved->first += L;
+        rounding = std::move(moved);
+    }
     for (std::int32_t i = 0; i < matrix.numSeries(); ++i)
         matrix.series(i).dependenceType = QD_REGRESSION_NOT_SELECTED;
     const std::int32_t h = numPeriodsToForecast;
@@ -383,6 +392,7 @@ void MatrixForecastStepwise::run(Matrix& matrix)
                 o.storedResults.store(QD_STEPWISE, v);
         }
         if (p == 0) {
+            m.fittedRounding = rounding;
             m.dependenceType = QD_DEPENDENT;
             m.storedResults.store(QD_F_TEST, w.storedResults.value(QD_F_TEST));
             for (std::int32_t j = 1; j <= h; ++j)

@@ -64,6 +64,7 @@ Series::Series(const Series& other)
       userSetting2(other.userSetting2),
       eventOffset(other.eventOffset),
       eventHistoryEnd(other.eventHistoryEnd),
+      fittedRounding(other.fittedRounding),
       description_(other.description_),
       identity_(0)
 {
@@ -83,6 +84,7 @@ Series::Series(Series&& other)
       userSetting2(other.userSetting2),
       eventOffset(other.eventOffset),
       eventHistoryEnd(other.eventHistoryEnd),
+      fittedRounding(other.fittedRounding),
       description_(other.description_),
       identity_(other.identity_)
 {
@@ -151,6 +153,7 @@ void Series::copySettings(const Series& other)
     userSetting2 = other.userSetting2;
     eventOffset = other.eventOffset;
     eventHistoryEnd = other.eventHistoryEnd;
+    fittedRounding = other.fittedRounding;
 }
 
 void Series::addObservation(double value, std::int32_t originType, const FdCString& description)

@@ -30,10 +30,13 @@ double halfUnitInLastPlace(double v)
         return std::numeric_limits<double>::quiet_NaN();
     if (v == 0.0)
         return 0.0;
-    // |v| in [2^e, 2^(e+1)): the doubles there are 2^(e-52) apart, and no
-    // closer than the smallest subnormal anywhere.
+    // |v| in [2^e, 2^(e+1)): the doubles there are 2^(e-52) apart (no
+    // closer than the smallest subnormal anywhere), half that is 2^(e-53).
+    // Below 2^-1021 half the spacing is below the smallest positive double,
+    // which then stands for it: rounded up, never to 0, so that a value
+    // other than 0 always has a rounding.
     const int e = std::ilogb(v);
-    return std::ldexp(1.0, std::max(e - 52, -1074) - 1);
+    return std::ldexp(1.0, std::max(e - 53, -1074));
 }
 
 double roundingAllowance(const double* values, const double* fitted, std::int32_t count, double carried,
@@ -73,7 +76,7 @@ bool fitIsWithinRounding(double sse, std::int32_t count, double allowance)
         return true;
     if (count <= 0 || !(sse > 0.0) || !std::isfinite(sse) || !(allowance >= 0.0))
         return false;
-    return std::sqrt(sse / count) <= kExactFitRoundings * allowance;
+    return std::sqrt(sse / count) <= kExactFitResidualAllowances * allowance;
 }
 
 bool residualsAreWithinRounding(const double* residuals, std::int32_t count, double allowance)
@@ -100,7 +103,7 @@ bool residualsAreWithinRounding(const double* residuals, std::int32_t count, dou
     // beyond the doubles is not rounding).
     const std::int32_t ea = binaryExponent(allowance);
     const double scale = std::ldexp(1.0, exponent - ea) / std::ldexp(allowance, -ea);
-    return scale * std::sqrt(sum / count) <= kExactFitRoundings;
+    return scale * std::sqrt(sum / count) <= kExactFitResidualAllowances;
 }
 
 bool isRoundingAtLevel(double value, double level)
@@ -108,7 +111,7 @@ bool isRoundingAtLevel(double value, double level)
     // Both on the level's scale, so that the bound does not fall below the
     // normal range.
     const std::int32_t e = binaryExponent(level);
-    return std::fabs(std::ldexp(value, -e)) <= kExactFitUlps * kEps * std::ldexp(level, -e);
+    return std::fabs(std::ldexp(value, -e)) <= kSumRoundingEps * kEps * std::ldexp(level, -e);
 }
 
 bool sumIsRounding(double largest, double level, std::int32_t steps)
@@ -117,7 +120,7 @@ bool sumIsRounding(double largest, double level, std::int32_t steps)
         return true;
     if (!std::isfinite(largest) || !(level > 0.0) || steps <= 0)
         return false;
-    return largest <= kExactFitUlps * kEps * level * static_cast<double>(steps);
+    return largest <= kSumRoundingEps * kEps * level * static_cast<double>(steps);
 }
 
 bool crossProductIsSingular(double reciprocalCondition)
@@ -162,7 +165,7 @@ bool differencesAreRounding(const double* values, std::int32_t count, double lev
     // spread neither overflows nor loses digits below the normal range.
     const std::int32_t exponent = binaryExponent(std::fabs(level));
     const double spread = std::ldexp(high, -exponent) - std::ldexp(low, -exponent);
-    return spread <= kExactFitUlps * kEps * std::ldexp(std::fabs(level), -exponent) * weight;
+    return spread <= kSumRoundingEps * kEps * std::ldexp(std::fabs(level), -exponent) * weight;
 }
 
 }  // namespace qd

@@ -34,18 +34,29 @@ double largestMagnitude(Series& series, std::int32_t last, std::int32_t count)
     return largest;
 }
 
-double fitLevel(Series& series, std::int32_t last, std::int32_t count)
+std::vector<double> recordedFittedTerms(const Series& series, const double* fitted, std::int32_t first,
+                                        std::int32_t count)
 {
-    const double* actual = series.values(0);
-    const double* fitted = series.forecastValues(0);
-    const std::int32_t first = last - count + 1;
-    return std::fmax(qd::largestMagnitude(actual, first, last + 1), qd::largestMagnitude(fitted, first, last + 1));
+    std::vector<double> terms;
+    if (!series.fittedRounding)
+        return terms;
+    bool any = false;
+    terms.resize(static_cast<std::size_t>(count > 0 ? count : 0));
+    for (std::int32_t i = 0; i < count; ++i) {
+        terms[static_cast<std::size_t>(i)] = series.fittedTermsAt(first + i, fitted[i]);
+        any = any || terms[static_cast<std::size_t>(i)] != 0.0;
+    }
+    if (!any)
+        terms.clear();
+    return terms;
 }
 
 double fitAllowance(Series& series, std::int32_t last, std::int32_t count)
 {
     const std::int32_t first = last - count + 1;
-    return roundingAllowance(series.values(0) + first, series.forecastValues(0) + first, count);
+    const double* fitted = series.forecastValues(0) + first;
+    const std::vector<double> terms = recordedFittedTerms(series, fitted, first, count);
+    return roundingAllowance(series.values(0) + first, fitted, count, 0.0, terms.empty() ? nullptr : terms.data());
 }
 
 bool rangeFitsExactly(Series& series, std::int32_t last, std::int32_t count)
@@ -60,14 +71,14 @@ bool rangeFitsExactly(Series& series, std::int32_t last, std::int32_t count)
 }
 
 double informationCriterion(Series& series, std::int32_t last, std::int32_t count, std::int32_t numParameters,
-                            double sse, bool bayesian, const char* sourcePath, double errorScale)
+                            double sse, bool bayesian, const char* sourcePath, double exactFitAllowance)
 {
     resolveSeriesRange(series, last, count);
     checkSeriesRange(series, last, count, 1);
     const std::int32_t k = fitCriterionParameterCount(series, numParameters);
     if (k <= 0)
         qdThrow(sourcePath, 75, ErrorCode::IllegalDegreesOfFreedom);
-    const double allowance = errorScale >= 0.0 ? errorScale : fitAllowance(series, last, count);
+    const double allowance = exactFitAllowance >= 0.0 ? exactFitAllowance : fitAllowance(series, last, count);
     // ln(SSE / n) from the sum itself, or where its squares overflow or fall
     // below the normal range, from the errors scaled by 2^-exponent (the
     // scaled sum S stands for S 4^exponent).
@@ -98,9 +109,9 @@ double informationCriterion(Series& series, std::int32_t last, std::int32_t coun
 }
 
 double computeAIC(Series& series, std::int32_t last, std::int32_t count, std::int32_t numParameters, double sse,
-                  double errorScale)
+                  double exactFitAllowance)
 {
-    return informationCriterion(series, last, count, numParameters, sse, false, QD_SOURCE_PATH, errorScale);
+    return informationCriterion(series, last, count, numParameters, sse, false, QD_SOURCE_PATH, exactFitAllowance);
 }
 
 double SeriesComputeAIC::compute(Series& series)

@@ -8,9 +8,9 @@ const char* const QD_SOURCE_PATH = "Libraries\\SeriesCompute\\SeriesComputeBIC";
 }  // namespace
 
 double computeBIC(Series& series, std::int32_t last, std::int32_t count, std::int32_t numParameters, double sse,
-                  double errorScale)
+                  double exactFitAllowance)
 {
-    return informationCriterion(series, last, count, numParameters, sse, true, QD_SOURCE_PATH, errorScale);
+    return informationCriterion(series, last, count, numParameters, sse, true, QD_SOURCE_PATH, exactFitAllowance);
 }
 
 double SeriesComputeBIC::compute(Series& series)

@@ -7,6 +7,7 @@
 #include "Matrix/MVRBaseException.h"
 #include "Matrix/Observation.h"
 #include "Matrix/SeriesRange.h"
+#include "SeriesCompute/FitCriteria.h"
 #include "SeriesCompute/PrecisionRules.h"
 #include "SeriesCompute/SeriesStatistics.h"
 #include "SeriesCompute/SharedRoutines.h"
@@ -50,9 +51,13 @@ double ljungBox(Series& series, std::int32_t last, std::int32_t count, std::int3
     // rounding of that level too (a unit in its last place). Residuals that
     // are not finite are never exact: their autocorrelations refuse them.
     const double carried = std::isfinite(dataLevel) ? 2.0 * halfUnitInLastPlace(dataLevel) : 0.0;
+    // The forecasts carry the rounding their method recorded for them.
+    const std::vector<double> terms = recordedFittedTerms(series, fitted.data(), first, count);
     const bool exact =
-        anyForecast && residualsAreWithinRounding(errors.data(), count,
-                                                  roundingAllowance(values.data(), fitted.data(), count, carried));
+        anyForecast &&
+        residualsAreWithinRounding(errors.data(), count,
+                                   roundingAllowance(values.data(), fitted.data(), count, carried,
+                                                     terms.empty() ? nullptr : terms.data()));
     Series residuals(count > 0 ? count : 0);
     for (double e : chosen)
         residuals.addObservation(exact ? 0.0 : e, QD_SUPPLIED, FdCString());

@@ -76,17 +76,72 @@ TEST(PolynomialRegression, PartialFUsesTheHistoryLength)
     }
 }
 
-TEST(PolynomialRegression, PerfectQuadraticFitRejectsTheDegree)
+// The degree that fits exactly is the data's own: it is kept and ends the
+// search; a degree added to a fit that is already exact is not.
+TEST(PolynomialRegression, TheDegreeThatFitsExactlyIsKept)
 {
-    std::vector<double> y;
-    for (double x : kPolyX)
-        y.push_back(x * x);
-    Matrix m;
-    m.addSeries(makeSeries(y, QD_DEPENDENT, "Y"));
-    m.addSeries(makeSeries(kPolyX, 12, QD_INDEPENDENT, "X"));
-    MatrixForecastPolynomialRegression method = polynomial(QD_ALL, 0.0, 2);
-    runForecast(method, m);
-    EXPECT_EQ(m.numSeries(), 2);
+    struct Case {
+        const char* name;
+        std::vector<double> y;
+        std::int32_t maxDegree;
+        std::int32_t series;  // 2 + the product terms kept
+    };
+    std::vector<double> square;
+    std::vector<double> line;
+    for (double x : kPolyX) {
+        square.push_back(x * x);
+        line.push_back(2.0 * x + 1.0);
+    }
+    const Case cases[] = {
+        {"x^2, degree 2 at most", square, 2, 3},
+        {"x^2, degree 3 at most", square, 3, 3},
+        {"2x + 1, degree 3 at most", line, 3, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Matrix m;
+        m.addSeries(makeSeries(c.y, QD_DEPENDENT, "Y"));
+        m.addSeries(makeSeries(kPolyX, 12, QD_INDEPENDENT, "X"));
+        MatrixForecastPolynomialRegression method = polynomial(QD_ALL, 0.0, c.maxDegree);
+        runForecast(method, m);
+        EXPECT_EQ(m.numSeries(), c.series);
+    }
+}
+
+// Exact trends of 40 points at their own degree, on the index 0..39 and on
+// calendar years 1985-2024 (partial F 4, the degree chosen): the trend's
+// degree is kept and its forecasts follow it (a quadratic trend fitted as a
+// line forecast -2.52 at s = 45 where the trend gives -13.375).
+TEST(PolynomialRegression, ExactTrendsKeepTheirDegreeAndForecastIt)
+{
+    struct Case {
+        const char* name;
+        const double* y;
+        double origin;
+        std::int32_t degree;
+        const double* forecast;
+    };
+    const Case cases[] = {
+        {"quadratic on 0..39", kTrendQuadraticY, 0.0, 2, kTrendQuadraticIndexForecast},
+        {"quadratic on 1985..2024", kTrendQuadraticY, 1985.0, 2, kTrendQuadraticYearForecast},
+        {"cubic on 0..39", kTrendCubicY, 0.0, 3, kTrendCubicIndexForecast},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<double> x;
+        for (std::int32_t s = 0; s < 46; ++s)
+            x.push_back(c.origin + s);
+        Matrix m;
+        m.addSeries(makeSeries(c.y, 40, QD_DEPENDENT, "Y"));
+        m.addSeries(makeSeries(x, QD_INDEPENDENT, "X"));
+        MatrixForecastPolynomialRegression method(QD_LAST, QD_ALL, QD_COMPUTE, 4.0, 0.0, 0.0, true, 6, 0.0, false, true,
+                                                  false);
+        ASSERT_EQ(codeOf([&] { runForecast(method, m); }), 0);
+        EXPECT_EQ(m.numSeries(), 1 + c.degree);
+        ASSERT_EQ(m.series(0).numObservations(), 46);
+        for (std::int32_t j = 0; j < 6; ++j)
+            EXPECT_NEAR(forecastOf(m.series(0), 40 + j), c.forecast[j], 1e-9 * std::fabs(c.forecast[j])) << j;
+    }
 }
 
 TEST(PolynomialRegression, TwoRegressorsAddThreeSecondDegreeTerms)

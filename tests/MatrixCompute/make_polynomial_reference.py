@@ -45,3 +45,33 @@ for n in (12, 8):
     print(f"const double kPolyF2_n{n} = {float(partial_f(f1, f2, n, 2))!r};")
     print(f"const double kPolyF3_n{n} = {float(partial_f(f2, f3, n, 3))!r};")
     print(f"const double kPolyQuadratic_n{n}[] = {{" + ", ".join(repr(float(v)) for v in f2[0]) + "};")
+
+# Exact polynomial trends: y formed in doubles (the same operations as the
+# tests), then fitted exactly over the rationals at the trend's own degree;
+# the forecasts are that fit's values at the future points.
+from exact_ols import ols  # noqa: E402
+
+
+def trend(coefficients, s):
+    value = coefficients[0]
+    for power, c in enumerate(coefficients[1:], start=1):
+        value = value + c * float(s) ** power
+    return value
+
+
+TRENDS = [
+    ("Quadratic", [12.5, 0.37, -0.021]),
+    ("Cubic", [3.0, -0.4, 0.05, -0.0011]),
+]
+print("// exact trends over s = 0..39; forecasts at s = 40..45")
+for name, coefficients in TRENDS:
+    s = list(range(40))
+    y = [trend(coefficients, v) for v in s]
+    print(f"const double kTrend{name}Y[] = {{" + ", ".join(repr(v) for v in y) + "};")
+    degree = len(coefficients) - 1
+    columns = [[float(v) ** e for v in s] for e in range(1, degree + 1)]
+    for origin, tag in ((0, "Index"), (1985, "Year")):
+        cols = [[float(v + origin) ** e for v in s] for e in range(1, degree + 1)]
+        b = ols(cols, y, True)["b"]
+        future = [sum(b[e] * Q(v + origin) ** e for e in range(degree + 1)) for v in range(40, 46)]
+        print(f"const double kTrend{name}{tag}Forecast[] = {{" + ", ".join(repr(float(v)) for v in future) + "};")
