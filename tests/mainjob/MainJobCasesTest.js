@@ -548,6 +548,9 @@ var formCases = [
     // A row index before the labels.
     ["row-index-column.csv", [], 1, /, line 2, field 1: the first column numbers the lines \("0", "1", \.\.\.\) and the second holds the labels \("1958-01"\): a row index written before the table\.\n  Remove the first column from every line and from the header line, so that each line starts with its label \("1958-01,340\.00"\)\./],
     ["row-index-column-no-header.csv", [], 1, /, line 1, field 1: the first column numbers the lines \("1", "2", \.\.\.\)[^\n]*\n  Remove the first column from every line, so that/],
+    // A column of text between the labels and the values.
+    ["text-column.csv", [], 1, /, line 2, field 2 \("region"\): "North" is text, and so is that field on every line: a column of text between the labels and the values[^\n]*\n  Remove the second column \("region"\) from every line and from the header line, so that each line holds its label and its values \("1958-01,340\.00"\)\./],
+    ["text-column-no-header.csv", [], 1, /, line 1, field 2: "EUR" is text, and so is that field on every line: a column of text between the labels and the values[^\n]*\n  Remove the second column from every line, so that each line holds its label and its values \("1958-01;340,00"\)\./],
     ["constant.csv", [], 0, /, R-squared not defined \(the data are constant: there is no variation about their mean for a fit to explain; the fit is exact\)\n/]
 ];
 for (k = 0; k < formCases.length; k++) {

@@ -386,3 +386,10 @@ write("row-index-column.csv", ",month,passengers\n" + "\n".join(
     "%d,%s" % (i, r) for i, r in enumerate(rows())) + "\n")
 write("row-index-column-no-header.csv", "\n".join("%d,%s" % (i + 1, r) for i, r in enumerate(rows())) + "\n")
 write("values-only-total.csv", "passengers\n" + "\n".join(values) + "\n\nTotal\n")
+
+# A column of text between the labels and the values, with and without a header.
+REGIONS = ["North"] * 36
+write("text-column.csv", "month,region,passengers\n" + "\n".join(
+    "%s,%s,%s" % (l, g, v) for l, g, v in zip(labels, REGIONS, values)) + "\n")
+write("text-column-no-header.csv", "\n".join(
+    "%s;%s;%s" % (l, "EUR", v.replace(".", ",")) for l, v in zip(labels, values)) + "\n")
