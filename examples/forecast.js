@@ -421,17 +421,27 @@ function intermittent(values, count) {
     return 2 * zeros >= count;
 }
 
-// One period's terms of the sMAPE, 200 |x - f| / (x + f), and of the MAPE,
-// 100 |x - f| / |x|, without an overflow on the way: near the largest
-// double the difference and the sum are formed from the halves.
+// One period's terms of the sMAPE, 200 |x - f| / (|x| + |f|), and of the
+// MAPE, 100 |x - f| / |x|, without an overflow on the way: near the largest
+// double the difference and the sum are formed from the halves. The
+// magnitudes in the sMAPE's denominator keep each term within 0 to 200 for
+// data of either sign (a signed sum can be 0 or negative where the data
+// cross zero); a period whose actual value and forecast are both zero adds 0.
 function smapeTerm(x, f) {
-    var diff = Math.abs(x - f), sum = x + f;
-    if (!isFinite(diff) || !isFinite(sum)) { diff = Math.abs(x / 2 - f / 2); sum = x / 2 + f / 2; }
+    var diff = Math.abs(x - f), sum = Math.abs(x) + Math.abs(f);
+    if (!isFinite(diff) || !isFinite(sum)) { diff = Math.abs(x / 2 - f / 2); sum = Math.abs(x / 2) + Math.abs(f / 2); }
     return sum == 0 ? 0 : 200 * (diff / sum);
 }
 function mapeTerm(x, f) {
     var diff = Math.abs(x - f);
     return isFinite(diff) ? 100 * (diff / Math.abs(x)) : 100 * (Math.abs(x / 2 - f / 2) / Math.abs(x / 2));
+}
+
+// Whether a value of the hold-out table prints as zero there (0.0, or a
+// value within the data's rounding of zero): the measures count it as the
+// 0 the table shows, so that a row can be recomputed from the table.
+function printsAsZero(x, level, last) {
+    return isFinite(x) && !/[1-9]/.test(num(x, 1, level, last).replace(/e.*$/, ""));
 }
 
 function holdOutCheck(out, data, season, loadSeries) {
@@ -453,7 +463,7 @@ function holdOutCheck(out, data, season, loadSeries) {
     ];
     var notes = [];
     for (var z = base; z < n; z++)
-        if (values[z] == 0) {
+        if (printsAsZero(values[z], level, last)) {
             notes.push("MAPE is not defined (-): a held-back value is zero.");
             break;
         }
@@ -493,9 +503,11 @@ function holdOutCheck(out, data, season, loadSeries) {
         var forecasts = [], smape = 0, mape = 0;
         for (var j = 0; j < held; j++) {
             var x = values[base + j], f = s.Value(base + j);
-            // A forecast within the data's rounding of zero is zero, as the
-            // table prints it (a -2.2e-16 would count as -200 in the sMAPE).
-            if (negligible(f, level)) f = 0;
+            // A forecast or a value that the table prints as zero counts as
+            // zero (a forecast of -2.2e-16 or -0.04 beside an actual 0.0
+            // would count as 200 in the sMAPE).
+            if (printsAsZero(f, level, last)) f = 0;
+            if (printsAsZero(x, level, last)) x = 0;
             forecasts.push(f);
             smape += smapeTerm(x, f);
             mape += x == 0 ? NaN : mapeTerm(x, f);
@@ -542,7 +554,7 @@ function holdOutCheck(out, data, season, loadSeries) {
     lines = tableLines(rows, align, "  ");
     for (t = 0; t < lines.length; t++) out(lines[t]);
     out("  (1) to (" + applicable.length + "): the methods numbered above. sMAPE = mean of " +
-        "200 |x - f| / (x + f), MAPE = mean of 100 |x - f| / |x|, in percent.");
+        "200 |x - f| / (|x| + |f|) (0 where both are 0), MAPE = mean of 100 |x - f| / |x|, in percent.");
 }
 
 // ---- the job -----------------------------------------------------------
