@@ -145,6 +145,17 @@ function selectionHoldOut(n) { return n + 1 < 16 ? 0 : n + 1 < 28 ? 4 : n + 1 < 
 // written (undefined for data made otherwise): values in its unit print to it.
 function lastDigit(data, c) { return data.lastDigits ? data.lastDigits[c] : undefined; }
 
+// An error measure in the data's unit (MAE, RMSE), printed with the digits
+// the data carry, as their values are: in exponent form where the values
+// print so (data below 0.1, of 1e14 and more, or in a tiny unit), with at
+// least four significant digits; else with three decimals, or as many as
+// the data's own (an error of 0.0004 on rates written 0.0312 is not 0.000).
+function errorMeasure(x, level, last) {
+    if (isFinite(x) && level > 0 && level < 0.1 && !negligible(x, level))
+        return exponentForm(x, exponentDecimals(x, 3, last));
+    return num(x, Math.max(3, last === undefined || last >= 0 ? 3 : -last), level, last);
+}
+
 function recommendedCall(periods, season) {
     return "Selvane 0, " + periods + ", -3, " + seasonalSetting(season) + ", 1, -3";
 }
@@ -255,11 +266,11 @@ function reportSeries(out, series, data, periods, season, how) {
     var exact = (fitCriteria.aic === 0 && fitCriteria.bic === 0) || negligible(rmse, level), mean = 0, spread = 0;
     for (i = 0; i < n; i++) mean += values[i] / n;
     for (i = 0; i < n && !spread; i++) spread = !negligible(values[i] - mean, level);
-    out("  fit over the data: MAE " + num(series.Statistic(QD_MEAN_ABSOLUTE_ERROR), 3, level, last) +
+    out("  fit over the data: MAE " + errorMeasure(series.Statistic(QD_MEAN_ABSOLUTE_ERROR), level, last) +
         (zeros == n ? ", MAPE not defined (every value is zero)"
          : ", MAPE " + num(100 * series.Statistic(QD_MEAN_ABSOLUTE_PERCENTAGE_ERROR), 2, 100) + "%" +
            (zeros > 0 ? " (over the " + (n - zeros) + " values that are not zero)" : "")) +
-        ", RMSE " + num(rmse, 3, level, last) +
+        ", RMSE " + errorMeasure(rmse, level, last) +
         (!spread ? ", R-squared not defined (the data are constant: there is no variation about their mean " +
                    "for a fit to explain" + (exact ? "; the fit is exact)" : ")")
          : ", R-squared " + num(rSquare, 4, 1)) + (!spread ? "" : exact ? " (an exact fit)"

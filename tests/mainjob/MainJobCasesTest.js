@@ -570,6 +570,10 @@ var formCases = [
     // A row index before the labels.
     ["row-index-column.csv", [], 1, /, line 2, field 1: the first column numbers the lines \("0", "1", \.\.\.\) and the second holds the labels \("1958-01"\): a row index written before the table\.\n  Remove the first column from every line and from the header line, so that each line starts with its label \("1958-01,340\.00"\)\./],
     ["row-index-column-no-header.csv", [], 1, /, line 1, field 1: the first column numbers the lines \("1", "2", \.\.\.\)[^\n]*\n  Remove the first column from every line, so that/],
+    // The fit's errors with the digits the data carry: rates around 0.03
+    // written with five decimals, rates near 1 with four.
+    ["rates.csv", [], 0, /\n  fit over the data: MAE [1-9]\.\d{3}e-5, MAPE [\d.]+%, RMSE [1-9]\.\d{3}e-5, /],
+    ["three-decimals.csv", [], 0, /\n  fit over the data: MAE 0\.\d{4}, MAPE [\d.]+%, RMSE 0\.\d{4}, /],
     // A column of text between the labels and the values.
     ["text-column.csv", [], 1, /, line 2, field 2 \("region"\): "North" is text, and so is that field on every line: a column of text between the labels and the values[^\n]*\n  Remove the second column \("region"\) from every line and from the header line, so that each line holds its label and its values \("1958-01,340\.00"\)\./],
     ["text-column-no-header.csv", [], 1, /, line 1, field 2: "EUR" is text, and so is that field on every line: a column of text between the labels and the values[^\n]*\n  Remove the second column from every line, so that each line holds its label and its values \("1958-01;340,00"\)\./],

@@ -395,6 +395,9 @@ TEMPERATURES = [-2.1, -0.8, 3.4, 8.9, 13.6, 17.2, 19.1, 18.4, 14.3, 8.7, 3.2, -0
                 0.1, -2.3, 2.2, 9.0, 14.7, 17.5, 19.4, 19.3, 13.1, 8.0, 1.9, -1.1]
 write("temperatures.csv", "month,temperature\n" + "\n".join(
     "%d-%02d,%.1f" % (2019 + i // 12, i % 12 + 1, v) for i, v in enumerate(TEMPERATURES)) + "\n")
+# Rates around 0.03 with five decimals: the fit's errors print with their digits.
+write("rates.csv", "month,rate\n" + "\n".join(
+    "%s,%.5f" % (l, 0.03 + 0.00002 * i + 0.00015 * ((i * 5) % 7) / 7) for i, l in enumerate(labels)) + "\n")
 # A column of text between the labels and the values, with and without a header.
 REGIONS = ["North"] * 36
 write("text-column.csv", "month,region,passengers\n" + "\n".join(
