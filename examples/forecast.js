@@ -455,6 +455,21 @@ function printsAsZero(x, level, last) {
     return isFinite(x) && !/[1-9]/.test(num(x, 1, level, last).replace(/e.*$/, ""));
 }
 
+// The selection's defaults rank the candidates by their sum of squared
+// errors. On values of order 1e155 and more the squares pass the largest
+// double: the engine's error statistic refuses a sum it cannot hold (its
+// 3004, whose catalogue text "Divided by zero" would tell a user nothing),
+// and the selection has no figure to rank by.
+function squaresBeyondDouble(err) {
+    var text = String(err.description || "");
+    return /Error: 3004\b/.test(text) && /File: [^\r\n]*SeriesComputeError\b/.test(text);
+}
+function squaresReason(level) {
+    var order = Math.floor(Math.log(level) / Math.LN10);
+    return "the defaults rank the methods by their sum of squared errors, beyond the largest double (1.8e308) on values of " +
+        "order 1e" + order;
+}
+
 function holdOutCheck(out, data, season, loadSeries) {
     var values = data.columns[0], labels = data.labels, n = labels.length;
     var held = Math.max(season, 4);
@@ -470,7 +485,7 @@ function holdOutCheck(out, data, season, loadSeries) {
         {name: "selection, recommended settings (" + recommendedCall(held, season) + ")",
          run: function (s) { s.Selvane(0, held, QD_COMPUTE, seasonalSetting(season), 1, QD_COMPUTE); }, selection: true},
         {name: "selection, defaults (Selvane 0, " + held + ")",
-         run: function (s) { s.Selvane(0, held); }, selection: true}
+         run: function (s) { s.Selvane(0, held); }, selection: true, squares: true}
     ];
     var notes = [];
     for (var z = base; z < n; z++)
@@ -507,7 +522,7 @@ function holdOutCheck(out, data, season, loadSeries) {
         try {
             method.run(s);
         } catch (err) {
-            row.reason = engineReason(err);
+            row.reason = method.squares && squaresBeyondDouble(err) ? squaresReason(level) : engineReason(err);
             table.push(row);
             continue;
         }

@@ -574,6 +574,8 @@ var formCases = [
     // written with five decimals, rates near 1 with four.
     ["rates.csv", [], 0, /\n  fit over the data: MAE [1-9]\.\d{3}e-5, MAPE [\d.]+%, RMSE [1-9]\.\d{3}e-5, /],
     ["three-decimals.csv", [], 0, /\n  fit over the data: MAE 0\.\d{4}, MAPE [\d.]+%, RMSE 0\.\d{4}, /],
+    // The defaults' ranking by squared errors on values of order 1e252: in words.
+    ["huge-values.csv", [], 0, /\n +selection, defaults \(Selvane 0, 4\)  not applicable: the defaults rank the methods by their sum of squared errors, beyond the largest double \(1\.8e308\) on values of order 1e252\n/],
     // A column of text between the labels and the values.
     ["text-column.csv", [], 1, /, line 2, field 2 \("region"\): "North" is text, and so is that field on every line: a column of text between the labels and the values[^\n]*\n  Remove the second column \("region"\) from every line and from the header line, so that each line holds its label and its values \("1958-01,340\.00"\)\./],
     ["text-column-no-header.csv", [], 1, /, line 1, field 2: "EUR" is text, and so is that field on every line: a column of text between the labels and the values[^\n]*\n  Remove the second column from every line, so that each line holds its label and its values \("1958-01;340,00"\)\./],
