@@ -456,8 +456,8 @@ function printsAsZero(x, level, last) {
 }
 
 // The selection's defaults rank the candidates by their sum of squared
-// errors. On values of order 1e155 and more the squares pass the largest
-// double: the engine's error statistic refuses a sum it cannot hold (its
+// errors. Where the squares add up beyond the largest double (errors of
+// order 1e154 and more), the engine's error statistic refuses the sum (its
 // 3004, whose catalogue text "Divided by zero" would tell a user nothing),
 // and the selection has no figure to rank by.
 function squaresBeyondDouble(err) {
