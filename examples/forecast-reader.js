@@ -267,6 +267,7 @@ function readTable(fso, path) {
     if (header && width > 1) firstDataLabel(path, rows, first);
     if (width > 2) rowIndexColumn(path, rows, header, separator);
     if (header && width > 2) periodInTwoColumns(path, rows, first, separator);
+    if (width > 2) textColumn(path, rows, header, first, separator);
     if (!header && separator == "," && width == 3) groupsOnSomeLines(path, rows);
     var headerNote = null;
     if (!header && width == 1 && (headerNote = numberHeader(rows, separator)) != null) header = true;
@@ -483,6 +484,56 @@ function periodInTwoColumns(path, rows, first, separator) {
                    (p.quarter ? "quarter" : "month") + " as one label, such as " + p.label + " (\"" + p.label +
                    separator + rows[at].fields.slice(2).join(separator) + "\"), and remove the second column from " +
                    "every line" + (at == 1 ? " and from the header." : "."));
+}
+
+// A column of text beside the values (a region, a product, a unit or a
+// status on every line: "1958-01,North,340.00") is refused as a column to
+// remove, not as a value to write as a number. A field is text when it
+// holds a letter and no digit, or when the column says the same on every
+// line ("Store 12"); values written with a unit ("340 kg") vary and are
+// left to the value's own refusal. The first line is data, not a header,
+// where its label and its other value fields read like the lines after it.
+var ORDINALS = ["first", "second", "third", "fourth", "fifth", "sixth", "seventh", "eighth", "ninth", "tenth"];
+function textColumn(path, rows, header, first, separator) {
+    if (rows.length < 3) return;
+    var width = first.length, from = header ? 1 : 0, r, k, c;
+    var isText = function (t) { return /[^\W\d_]/.test(t) && parseValue(t, separator) === null; };
+    for (c = 1; c < width; c++) {
+        var same = true, digitless = true, text = true;
+        for (r = 1; r < rows.length && text; r++) {
+            var t = trim(rows[r].fields[c] || "");
+            text = isText(t);
+            digitless = digitless && !/\d/.test(t);
+            same = same && t.toLowerCase() == trim(rows[1].fields[c]).toLowerCase();
+        }
+        if (!text || !(digitless || same)) continue;
+        // Another column holds numbers on the lines after the first.
+        var values = -1;
+        for (k = 1; k < width && values < 0; k++) {
+            if (k == c) continue;
+            var numbers = true;
+            for (r = 1; r < rows.length && numbers; r++) numbers = parseValue(rows[r].fields[k] || "", separator) !== null;
+            if (numbers) values = k;
+        }
+        if (values < 0) return;
+        // A "header" whose value fields are numbers and whose text field is
+        // like the others is the first line of data.
+        var f0 = rows[0].fields, dataFirst = header && isText(trim(f0[c] || "")) &&
+            parseValue(f0[values] || "", separator) !== null;
+        if (dataFirst) from = 0;
+        var at = rows[from], name = header && !dataFirst && trim(first[c]) != "" ? " (\"" + shown(first[c]) + "\")" : "";
+        var kept = [];
+        for (k = 0; k < at.fields.length; k++) if (k != c) kept.push(trim(at.fields[k]));
+        var after = false;
+        for (k = c + 1; k < width; k++) if (parseValue(at.fields[k] || "", separator) !== null) after = true;
+        refuseFile(path, ", line " + at.number + ", field " + (c + 1) + name + ": \"" + shown(trim(at.fields[c])) +
+                   "\" is text, and so is that field on every line: a column of text " +
+                   (after ? "between the labels and the values" : "after the values") + " (a category, a unit or a " +
+                   "note); the job reads one label column, then columns of values.\n  Remove the " +
+                   (ORDINALS[c] || "number " + (c + 1)) + " column" + name + " from every line" +
+                   (header && !dataFirst ? " and from the header line" : "") + ", so that each line holds its label " +
+                   "and its values (\"" + shown(kept.join(separator)) + "\").");
+    }
 }
 
 // Without a header, a file whose first lines have a third field where a

@@ -145,6 +145,17 @@ function selectionHoldOut(n) { return n + 1 < 16 ? 0 : n + 1 < 28 ? 4 : n + 1 < 
 // written (undefined for data made otherwise): values in its unit print to it.
 function lastDigit(data, c) { return data.lastDigits ? data.lastDigits[c] : undefined; }
 
+// An error measure in the data's unit (MAE, RMSE), printed with the digits
+// the data carry, as their values are: in exponent form where the values
+// print so (data below 0.1, of 1e14 and more, or in a tiny unit), with at
+// least four significant digits; else with three decimals, or as many as
+// the data's own (an error of 0.0004 on rates written 0.0312 is not 0.000).
+function errorMeasure(x, level, last) {
+    if (isFinite(x) && level > 0 && level < 0.1 && !negligible(x, level))
+        return exponentForm(x, exponentDecimals(x, 3, last));
+    return num(x, Math.max(3, last === undefined || last >= 0 ? 3 : -last), level, last);
+}
+
 function recommendedCall(periods, season) {
     return "Selvane 0, " + periods + ", -3, " + seasonalSetting(season) + ", 1, -3";
 }
@@ -255,11 +266,11 @@ function reportSeries(out, series, data, periods, season, how) {
     var exact = (fitCriteria.aic === 0 && fitCriteria.bic === 0) || negligible(rmse, level), mean = 0, spread = 0;
     for (i = 0; i < n; i++) mean += values[i] / n;
     for (i = 0; i < n && !spread; i++) spread = !negligible(values[i] - mean, level);
-    out("  fit over the data: MAE " + num(series.Statistic(QD_MEAN_ABSOLUTE_ERROR), 3, level, last) +
+    out("  fit over the data: MAE " + errorMeasure(series.Statistic(QD_MEAN_ABSOLUTE_ERROR), level, last) +
         (zeros == n ? ", MAPE not defined (every value is zero)"
          : ", MAPE " + num(100 * series.Statistic(QD_MEAN_ABSOLUTE_PERCENTAGE_ERROR), 2, 100) + "%" +
            (zeros > 0 ? " (over the " + (n - zeros) + " values that are not zero)" : "")) +
-        ", RMSE " + num(rmse, 3, level, last) +
+        ", RMSE " + errorMeasure(rmse, level, last) +
         (!spread ? ", R-squared not defined (the data are constant: there is no variation about their mean " +
                    "for a fit to explain" + (exact ? "; the fit is exact)" : ")")
          : ", R-squared " + num(rSquare, 4, 1)) + (!spread ? "" : exact ? " (an exact fit)"
@@ -421,17 +432,42 @@ function intermittent(values, count) {
     return 2 * zeros >= count;
 }
 
-// One period's terms of the sMAPE, 200 |x - f| / (x + f), and of the MAPE,
-// 100 |x - f| / |x|, without an overflow on the way: near the largest
-// double the difference and the sum are formed from the halves.
+// One period's terms of the sMAPE, 200 |x - f| / (|x| + |f|), and of the
+// MAPE, 100 |x - f| / |x|, without an overflow on the way: near the largest
+// double the difference and the sum are formed from the halves. The
+// magnitudes in the sMAPE's denominator keep each term within 0 to 200 for
+// data of either sign (a signed sum can be 0 or negative where the data
+// cross zero); a period whose actual value and forecast are both zero adds 0.
 function smapeTerm(x, f) {
-    var diff = Math.abs(x - f), sum = x + f;
-    if (!isFinite(diff) || !isFinite(sum)) { diff = Math.abs(x / 2 - f / 2); sum = x / 2 + f / 2; }
+    var diff = Math.abs(x - f), sum = Math.abs(x) + Math.abs(f);
+    if (!isFinite(diff) || !isFinite(sum)) { diff = Math.abs(x / 2 - f / 2); sum = Math.abs(x / 2) + Math.abs(f / 2); }
     return sum == 0 ? 0 : 200 * (diff / sum);
 }
 function mapeTerm(x, f) {
     var diff = Math.abs(x - f);
     return isFinite(diff) ? 100 * (diff / Math.abs(x)) : 100 * (Math.abs(x / 2 - f / 2) / Math.abs(x / 2));
+}
+
+// Whether a value of the hold-out table prints as zero there (0.0, or a
+// value within the data's rounding of zero): the measures count it as the
+// 0 the table shows, so that a row can be recomputed from the table.
+function printsAsZero(x, level, last) {
+    return isFinite(x) && !/[1-9]/.test(num(x, 1, level, last).replace(/e.*$/, ""));
+}
+
+// The selection's defaults rank the candidates by their sum of squared
+// errors. Where the squares add up beyond the largest double (errors of
+// order 1e154 and more), the engine's error statistic refuses the sum (its
+// 3004, whose catalogue text "Divided by zero" would tell a user nothing),
+// and the selection has no figure to rank by.
+function squaresBeyondDouble(err) {
+    var text = String(err.description || "");
+    return /Error: 3004\b/.test(text) && /File: [^\r\n]*SeriesComputeError\b/.test(text);
+}
+function squaresReason(level) {
+    var order = Math.floor(Math.log(level) / Math.LN10);
+    return "the defaults rank the methods by their sum of squared errors, beyond the largest double (1.8e308) on values of " +
+        "order 1e" + order;
 }
 
 function holdOutCheck(out, data, season, loadSeries) {
@@ -449,11 +485,11 @@ function holdOutCheck(out, data, season, loadSeries) {
         {name: "selection, recommended settings (" + recommendedCall(held, season) + ")",
          run: function (s) { s.Selvane(0, held, QD_COMPUTE, seasonalSetting(season), 1, QD_COMPUTE); }, selection: true},
         {name: "selection, defaults (Selvane 0, " + held + ")",
-         run: function (s) { s.Selvane(0, held); }, selection: true}
+         run: function (s) { s.Selvane(0, held); }, selection: true, squares: true}
     ];
     var notes = [];
     for (var z = base; z < n; z++)
-        if (values[z] == 0) {
+        if (printsAsZero(values[z], level, last)) {
             notes.push("MAPE is not defined (-): a held-back value is zero.");
             break;
         }
@@ -486,16 +522,18 @@ function holdOutCheck(out, data, season, loadSeries) {
         try {
             method.run(s);
         } catch (err) {
-            row.reason = engineReason(err);
+            row.reason = method.squares && squaresBeyondDouble(err) ? squaresReason(level) : engineReason(err);
             table.push(row);
             continue;
         }
         var forecasts = [], smape = 0, mape = 0;
         for (var j = 0; j < held; j++) {
             var x = values[base + j], f = s.Value(base + j);
-            // A forecast within the data's rounding of zero is zero, as the
-            // table prints it (a -2.2e-16 would count as -200 in the sMAPE).
-            if (negligible(f, level)) f = 0;
+            // A forecast or a value that the table prints as zero counts as
+            // zero (a forecast of -2.2e-16 or -0.04 beside an actual 0.0
+            // would count as 200 in the sMAPE).
+            if (printsAsZero(f, level, last)) f = 0;
+            if (printsAsZero(x, level, last)) x = 0;
             forecasts.push(f);
             smape += smapeTerm(x, f);
             mape += x == 0 ? NaN : mapeTerm(x, f);
@@ -542,7 +580,7 @@ function holdOutCheck(out, data, season, loadSeries) {
     lines = tableLines(rows, align, "  ");
     for (t = 0; t < lines.length; t++) out(lines[t]);
     out("  (1) to (" + applicable.length + "): the methods numbered above. sMAPE = mean of " +
-        "200 |x - f| / (x + f), MAPE = mean of 100 |x - f| / |x|, in percent.");
+        "200 |x - f| / (|x| + |f|) (0 where both are 0), MAPE = mean of 100 |x - f| / |x|, in percent.");
 }
 
 // ---- the job -----------------------------------------------------------

@@ -468,8 +468,12 @@ var lastDigits = [["340.25", -2], ["1200", 2], ["1200.50", -2], ["0", 0], ["3.40
 for (k = 0; k < lastDigits.length; k++)
     check(lastDigitOf(lastDigits[k][0]) === lastDigits[k][1],
           "lastDigitOf(" + lastDigits[k][0] + ") = " + lastDigitOf(lastDigits[k][0]) + ", not " + lastDigits[k][1]);
-var termCases = [[smapeTerm(1.7e308, 1e307), 200 * 1.6 / 1.8], [smapeTerm(1.7e308, -1.7e308), 0],
-                 [mapeTerm(1.7e308, -1.7e308), 200], [smapeTerm(100, 90), 200 * 10 / 190]];
+// The sMAPE's denominator is |x| + |f|: a term lies in 0 to 200 for data of
+// either sign, and is 0 where both are 0.
+var termCases = [[smapeTerm(1.7e308, 1e307), 200 * 1.6 / 1.8], [smapeTerm(1.7e308, -1.7e308), 200],
+                 [mapeTerm(1.7e308, -1.7e308), 200], [smapeTerm(100, 90), 200 * 10 / 190],
+                 [smapeTerm(-1, 1.5), 200], [smapeTerm(-2, -1), 200 / 3], [smapeTerm(-0.3, 0.1), 200 * 0.4 / 0.4],
+                 [smapeTerm(0, 0), 0], [smapeTerm(-1e-300, 1e-301), 200]];
 for (k = 0; k < termCases.length; k++)
     check(isFinite(termCases[k][0]) && (termCases[k][1] == 0 ? termCases[k][0] == 0
                                         : Math.abs(termCases[k][0] / termCases[k][1] - 1) < 1e-12),
@@ -479,17 +483,35 @@ check(nearMax.status == 0 && !/NaN|Infinity/.test(nearMax.text), "near-largest.c
 
 // A hold-out forecast within the data's rounding of zero counts as the 0.0
 // the table prints: (0, 0) adds 0 to the sMAPE and (3, 0) adds 200.
-var tinyForecast = {Value: function (i) { return -2.220446049250313e-16; }, ForecastMethodNumber: 5,
-                    Selvane: function () {}, ForecastDoubleExponentialSmoothingHolt: function () {},
-                    ForecastExponentialSmoothing: function () {}, ForecastCroston: function () {}};
-var holdOutLines = [];
-holdOutCheck(function (text) { holdOutLines.push(text); },
-             {columns: [[2, 0, 3, 0, 0, 4, 0, 2, 0, 3, 0, 2]], labels: ["1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"]},
-             1, function () { return tinyForecast; });
-var holdOutText = holdOutLines.join("\n");
-check(/\(1\) +selection[^\n]* 100\.00 /.test(holdOutText) && /\(5\) +simple exponential smoothing +100\.00 /.test(holdOutText) &&
-      /\n  10 +3\.0 +0\.0 +0\.0 +0\.0 +0\.0\b/.test(holdOutText),
-      "a forecast of -2.2e-16 counts as 0 in the sMAPE\n" + holdOutText);
+// So does a forecast that prints as 0.0 beside whole numbers (-0.04).
+var zeroForecasts = [-2.220446049250313e-16, -0.04, 0.04];
+for (k = 0; k < zeroForecasts.length; k++) {
+    var zeroForecast = zeroForecasts[k];
+    var tinyForecast = {Value: function (i) { return zeroForecast; }, ForecastMethodNumber: 5,
+                        Selvane: function () {}, ForecastDoubleExponentialSmoothingHolt: function () {},
+                        ForecastExponentialSmoothing: function () {}, ForecastCroston: function () {}};
+    var holdOutLines = [];
+    holdOutCheck(function (text) { holdOutLines.push(text); },
+                 {columns: [[2, 0, 3, 0, 0, 4, 0, 2, 0, 3, 0, 2]], labels: ["1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"],
+                  lastDigits: [0]},
+                 1, function () { return tinyForecast; });
+    var holdOutText = holdOutLines.join("\n");
+    check(/\(1\) +selection[^\n]* 100\.00 /.test(holdOutText) && /\(5\) +simple exponential smoothing +100\.00 /.test(holdOutText) &&
+          /\n  10 +3\.0 +0\.0 +0\.0 +0\.0 +0\.0\b/.test(holdOutText),
+          "a forecast of " + zeroForecast + " counts as 0 in the sMAPE\n" + holdOutText);
+}
+// On data that cross zero every sMAPE of the hold-out table lies in 0 to 200.
+var crossing = ["temperatures.csv", "tiny-and-normal.csv"];
+for (k = 0; k < crossing.length; k++) {
+    r = runCase(crossing[k]);
+    // The rows of the method table: from its header to the blank line.
+    var figures = section(r, "       method").split("\n\n")[0].split("\n"), inRange = figures.length > 2;
+    for (var fl = 1; fl < figures.length; fl++) {
+        var fig = /\s(-?\d+\.\d\d)\s+(-?\d+\.\d\d|-)$/.exec(figures[fl]);
+        if (fig) inRange = inRange && +fig[1] >= 0 && +fig[1] <= 200;
+    }
+    check(r.status == 0 && inRange, crossing[k] + ": every sMAPE within 0 to 200\n" + r.text);
+}
 
 // ---- the first line of data, line numbers after blank lines, remedies --
 // ---- that must not corrupt the file, other forms of month labels ------
@@ -548,6 +570,15 @@ var formCases = [
     // A row index before the labels.
     ["row-index-column.csv", [], 1, /, line 2, field 1: the first column numbers the lines \("0", "1", \.\.\.\) and the second holds the labels \("1958-01"\): a row index written before the table\.\n  Remove the first column from every line and from the header line, so that each line starts with its label \("1958-01,340\.00"\)\./],
     ["row-index-column-no-header.csv", [], 1, /, line 1, field 1: the first column numbers the lines \("1", "2", \.\.\.\)[^\n]*\n  Remove the first column from every line, so that/],
+    // The fit's errors with the digits the data carry: rates around 0.03
+    // written with five decimals, rates near 1 with four.
+    ["rates.csv", [], 0, /\n  fit over the data: MAE [1-9]\.\d{3}e-5, MAPE [\d.]+%, RMSE [1-9]\.\d{3}e-5, /],
+    ["three-decimals.csv", [], 0, /\n  fit over the data: MAE 0\.\d{4}, MAPE [\d.]+%, RMSE 0\.\d{4}, /],
+    // The defaults' ranking by squared errors on values of order 1e252: in words.
+    ["huge-values.csv", [], 0, /\n +selection, defaults \(Selvane 0, 4\)  not applicable: the defaults rank the methods by their sum of squared errors, beyond the largest double \(1\.8e308\) on values of order 1e252\n/],
+    // A column of text between the labels and the values.
+    ["text-column.csv", [], 1, /, line 2, field 2 \("region"\): "North" is text, and so is that field on every line: a column of text between the labels and the values[^\n]*\n  Remove the second column \("region"\) from every line and from the header line, so that each line holds its label and its values \("1958-01,340\.00"\)\./],
+    ["text-column-no-header.csv", [], 1, /, line 1, field 2: "EUR" is text, and so is that field on every line: a column of text between the labels and the values[^\n]*\n  Remove the second column from every line, so that each line holds its label and its values \("1958-01;340,00"\)\./],
     ["constant.csv", [], 0, /, R-squared not defined \(the data are constant: there is no variation about their mean for a fit to explain; the fit is exact\)\n/]
 ];
 for (k = 0; k < formCases.length; k++) {

@@ -386,3 +386,21 @@ write("row-index-column.csv", ",month,passengers\n" + "\n".join(
     "%d,%s" % (i, r) for i, r in enumerate(rows())) + "\n")
 write("row-index-column-no-header.csv", "\n".join("%d,%s" % (i + 1, r) for i, r in enumerate(rows())) + "\n")
 write("values-only-total.csv", "passengers\n" + "\n".join(values) + "\n\nTotal\n")
+
+# Monthly temperatures that cross zero: the sMAPE's terms stay within 0 to
+# 200 (a signed denominator made them negative).
+TEMPERATURES = [-2.1, -0.8, 3.4, 8.9, 13.6, 17.2, 19.1, 18.4, 14.3, 8.7, 3.2, -0.6,
+                -3.4, -1.2, 2.8, 9.4, 14.1, 16.8, 19.9, 19.0, 13.8, 9.1, 2.7, 0.3,
+                -1.5, 0.4, 4.1, 8.2, 13.2, 17.9, 20.3, 18.8, 14.9, 8.3, 3.9, -0.2,
+                0.1, -2.3, 2.2, 9.0, 14.7, 17.5, 19.4, 19.3, 13.1, 8.0, 1.9, -1.1]
+write("temperatures.csv", "month,temperature\n" + "\n".join(
+    "%d-%02d,%.1f" % (2019 + i // 12, i % 12 + 1, v) for i, v in enumerate(TEMPERATURES)) + "\n")
+# Rates around 0.03 with five decimals: the fit's errors print with their digits.
+write("rates.csv", "month,rate\n" + "\n".join(
+    "%s,%.5f" % (l, 0.03 + 0.00002 * i + 0.00015 * ((i * 5) % 7) / 7) for i, l in enumerate(labels)) + "\n")
+# A column of text between the labels and the values, with and without a header.
+REGIONS = ["North"] * 36
+write("text-column.csv", "month,region,passengers\n" + "\n".join(
+    "%s,%s,%s" % (l, g, v) for l, g, v in zip(labels, REGIONS, values)) + "\n")
+write("text-column-no-header.csv", "\n".join(
+    "%s;%s;%s" % (l, "EUR", v.replace(".", ",")) for l, v in zip(labels, values)) + "\n")
