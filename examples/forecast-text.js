@@ -196,6 +196,12 @@ function engineReason(err) {
     return "error 0x" + (err.number >>> 0).toString(16) + " without a description";
 }
 
+// The engine's error number of an error, or 0 when it carries none.
+function engineCode(err) {
+    var code = /Error: (\d+)/.exec(String(err.description || ""));
+    return code ? parseInt(code[1], 10) : 0;
+}
+
 // A refusal ends the run with a message and an exit status.
 function Refusal(status, text) { this.status = status; this.text = text; }
 function refuse(status, text) { throw new Refusal(status, text); }

@@ -278,17 +278,42 @@ function reportSeries(out, series, data, periods, season, how) {
     var criteria = checks(series, n, exact, fitCriteria);
     for (i = 0; i < criteria.length; i++) out("  " + criteria[i]);
 
-    series.CalculateConfidenceInterval(n - 1, n, 0.95);
-    out("  forecasts with the engine's 95% fit-error interval (1.25 MAE t g(h), not a model-based interval):");
-    var rows = [];
+    // The engine refuses the interval (error 3004) where its half-width lies
+    // beyond the largest double (errors near that size): the forecasts are
+    // printed without it. A bound beyond the largest double is printed as
+    // such rather than as a number.
+    var intervalRefused = false, largest = num(1.7976931348623157e308, 1);
+    try {
+        series.CalculateConfidenceInterval(n - 1, n, 0.95);
+    } catch (err) {
+        if (engineCode(err) != 3004) throw err;
+        intervalRefused = true;
+    }
+    out(intervalRefused
+        ? "  forecasts, without the engine's 95% fit-error interval: its half-width (1.25 MAE t g(h)) lies beyond " +
+          "the largest double, " + largest + " (engine error 3004):"
+        : "  forecasts with the engine's 95% fit-error interval (1.25 MAE t g(h), not a model-based interval):");
+    var rows = [], beyond = false;
+    function bound(x) {
+        if (isFinite(x)) return num(x, 1, level, last);
+        beyond = true;
+        return (x < 0 ? "< -" : "> ") + largest;
+    }
     for (i = n; i < series.NumObservations; i++) {
         o = series.Observation(i);
-        var f = o.Statistic(QD_FORECAST), w = o.Statistic(QD_CONFIDENCE_INTERVAL);
-        rows.push([labelAfter(data.labels, data.calendar, i - n + 1), num(f, 1, level, last),
-                   "[" + num(f - w, 1, level, last) + ",", num(f + w, 1, level, last) + "]"]);
+        var f = o.Statistic(QD_FORECAST), label = labelAfter(data.labels, data.calendar, i - n + 1);
+        if (intervalRefused) {
+            rows.push([label, num(f, 1, level, last)]);
+            continue;
+        }
+        var w = o.Statistic(QD_CONFIDENCE_INTERVAL);
+        rows.push([label, num(f, 1, level, last), "[" + bound(f - w) + ",", bound(f + w) + "]"]);
     }
     var lines = tableLines(rows, "lrrr", "    ");
     for (i = 0; i < lines.length; i++) out(lines[i]);
+    if (beyond)
+        out("  Note: a bound shown as > " + largest + " or < -" + largest + " lies beyond the largest double: " +
+            "the forecast and the half-width are numbers, their sum or difference is not.");
     if (periods > n)
         out("  Caution: " + periods + " forecasts from " + n + " values: the method has seen fewer periods than it " +
             "forecasts, and the forecasts far beyond the data rest on very little (the interval does not show it).");

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "Matrix/MVRBaseException.h"
 #include "SeriesCompute/SeriesComputeTValue.h"
 #include "SeriesCompute/SeriesStatistics.h"
+#include "SeriesCompute/SharedRoutines.h"
 
 namespace qd {
 
@@ -23,6 +25,19 @@ double smoothingGrowth(double a, std::int32_t h)
                          ((1.0 + 4.0 * b + 5.0 * b * b) + 2.0 * a * (1.0 + 3.0 * b) * hh + 2.0 * a * a * hh * hh);
     };
     return 1.25 * std::sqrt(v(h) / v(1.0));
+}
+
+// 1.25 * mae * t * g. Where that product overflows (a mean absolute error
+// near the largest double), it is formed again on the error's fraction and
+// scaled back by its power of two: the width is the same product, +-Inf or
+// NaN only where a double cannot hold it.
+double intervalWidth(double mae, double t, double g)
+{
+    const double width = 1.25 * mae * t * g;
+    if (std::isfinite(width))
+        return width;
+    const std::int32_t exponent = binaryExponent(std::fabs(mae));
+    return unscaled(1.25 * std::ldexp(mae, -exponent) * t * g, exponent);
 }
 
 }  // namespace
@@ -68,6 +83,9 @@ double SeriesComputeConfidenceInterval::compute(Series& series)
     default:
         break;
     }
+    // Every width is formed before the first is stored: one that a double
+    // cannot hold fails with 3004 and stores nothing.
+    std::vector<double> widths;
     for (std::int32_t h = 1; h <= numPeriodsAfter; ++h) {
         double g;
         if (method == QD_EXPONENTIAL_SMOOTHING)
@@ -76,9 +94,10 @@ double SeriesComputeConfidenceInterval::compute(Series& series)
             g = smoothingGrowth(a, h);
         else
             g = std::sqrt(static_cast<double>(h));
-        const double width = 1.25 * meanAbsoluteError * tValue * g;
-        series.observation(last + h).storedResults.store(QD_CONFIDENCE_INTERVAL, width);
+        widths.push_back(finiteResult(intervalWidth(meanAbsoluteError, tValue, g), QD_SOURCE_PATH, __LINE__));
     }
+    for (std::int32_t h = 1; h <= numPeriodsAfter; ++h)
+        series.observation(last + h).storedResults.store(QD_CONFIDENCE_INTERVAL, widths[static_cast<std::size_t>(h - 1)]);
     return 0.0;
 }
 

@@ -23,11 +23,14 @@
 #include "SeriesCompute/SeriesComputeCenteredMovingAverage.h"
 #include "SeriesCompute/SeriesComputeChiSquare.h"
 #include "SeriesCompute/SeriesComputeCochraneOrcutt.h"
+#include "SeriesCompute/SeriesComputeConfidenceInterval.h"
 #include "SeriesCompute/SeriesComputeCreateDecompositionIndex.h"
 #include "SeriesCompute/SeriesComputeCumulativeMAPE.h"
 #include "SeriesCompute/SeriesComputeLjungBox.h"
 #include "SeriesCompute/SeriesComputeRollingMAPE.h"
 #include "SeriesCompute/SeriesComputeSMDHistServiceLevel.h"
+#include "SeriesCompute/SeriesComputeSafetyStock.h"
+#include "SeriesCompute/SeriesComputeTValue.h"
 #include "SeriesCompute/SeriesComputeSumSquaredRegression.h"
 #include "SeriesCompute/SeriesStatistics.h"
 
@@ -184,6 +187,127 @@ TEST(BeyondDouble, NoMemberStoresAnOverflow)
         const double average = s.observation(i).storedResults.value(QD_CENTERED_MOVING_AVERAGE);
         EXPECT_GE(average, big) << i;
         EXPECT_LE(average, 1.7 * big) << i;
+    }
+}
+
+// The confidence interval's half-width 1.25 MAE t g(h) on errors near the
+// largest double: the true width where a double holds it (the plain product
+// once overflowed to +Inf, or to NaN at level 0, and was stored with
+// success), else 3004 with nothing stored. Four errors of `error` each, then
+// H forecasts; the reference is the product in long double, whose exponent
+// range holds it.
+TEST(BeyondDouble, AConfidenceIntervalIsItsTrueWidthOrRefused)
+{
+    struct Case {
+        const char* name;
+        std::int32_t method;
+        double alpha;  // Holt's alpha (gamma 0.1); unused otherwise
+        double error;
+        double level;
+        std::int32_t horizons;
+    };
+    const std::vector<Case> cases = {
+        {"smoothing, 1.6e308 at 0.5", QD_EXPONENTIAL_SMOOTHING, 0.0, 1.6e308, 0.5, 3},
+        {"smoothing, 1.6e308 at 0", QD_EXPONENTIAL_SMOOTHING, 0.0, 1.6e308, 0.0, 2},
+        {"smoothing, 1.1e308 at 0.2", QD_EXPONENTIAL_SMOOTHING, 0.0, 1.1e308, 0.2, 2},
+        {"smoothing, 8e307 at 0.95 (beyond)", QD_EXPONENTIAL_SMOOTHING, 0.0, 8e307, 0.95, 2},
+        {"square root, 1.5e308 at 0.5", QD_BOX_JENKINS, 0.0, 1.5e308, 0.5, 1},
+        {"square root, 5e307 at 0.5, 18 horizons", QD_BOX_JENKINS, 0.0, 5e307, 0.5, 18},
+        {"square root, 5e307 at 0.5, 19 horizons (beyond)", QD_BOX_JENKINS, 0.0, 5e307, 0.5, 19},
+        {"Holt, 1.5e308 at 0.3", QD_DOUBLE_EXPONENTIAL_SMOOTHING_HOLT, 0.3, 1.5e308, 0.3, 2},
+        {"Holt, 1.5e308 at 0.3, 6 horizons (beyond)", QD_DOUBLE_EXPONENTIAL_SMOOTHING_HOLT, 0.3, 1.5e308, 0.3, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::int32_t n = 4;
+        std::vector<double> values(static_cast<std::size_t>(n), c.error / 2.0), fits(values.size(), -c.error / 2.0);
+        values.resize(static_cast<std::size_t>(n + c.horizons), 1.0);
+        Series s = withFits(values, fits);
+        s.forecastMethodNumber = c.method;
+        s.storedResults.store(QD_ALPHA, c.alpha);
+        s.storedResults.store(QD_GAMMA, 0.1);
+        const long double t = computeTValue(c.level, 10000.0, false);
+        std::vector<long double> expected;
+        bool fits_ = true;
+        for (std::int32_t h = 1; h <= c.horizons; ++h) {
+            long double g = std::sqrt(static_cast<long double>(h));
+            if (c.method == QD_EXPONENTIAL_SMOOTHING)
+                g = 1.0L;
+            if (c.method == QD_DOUBLE_EXPONENTIAL_SMOOTHING_HOLT) {
+                const long double a = c.alpha, b = 1.0L - a;
+                auto v = [a, b](long double x) {
+                    return 1.0L + a * (1.0L + b) * (1.0L + b) * (1.0L + b) *
+                                      ((1.0L + 4.0L * b + 5.0L * b * b) + 2.0L * a * (1.0L + 3.0L * b) * x +
+                                       2.0L * a * a * x * x);
+                };
+                g = 1.25L * std::sqrt(v(h) / v(1.0L));
+            }
+            expected.push_back(1.25L * static_cast<long double>(c.error) * t * g);
+            fits_ = fits_ && expected.back() <= std::numeric_limits<double>::max();
+        }
+        SeriesComputeConfidenceInterval interval(n - 1, n, c.level);
+        const int code = applied(s, interval);
+        EXPECT_TRUE(everyStoredValueIsFinite(s));
+        if (!fits_) {
+            EXPECT_EQ(3004, code);
+            for (std::int32_t i = 0; i < s.numObservations(); ++i)
+                EXPECT_EQ(0, s.observation(i).storedResults.count(QD_CONFIDENCE_INTERVAL))
+                    << i;
+            continue;
+        }
+        ASSERT_EQ(0, code);
+        for (std::int32_t h = 1; h <= c.horizons; ++h) {
+            const double width = s.observation(n - 1 + h).storedResults.value(QD_CONFIDENCE_INTERVAL);
+            const double reference = static_cast<double>(expected[static_cast<std::size_t>(h - 1)]);
+            EXPECT_NEAR(reference, width, 4e-16 * reference) << "h " << h;
+        }
+    }
+}
+
+// Every member that gives a half-width or a stock from the errors, swept
+// over errors from ordinary to past the largest double and over the levels:
+// each stores finite results or refuses with 3004.
+TEST(BeyondDouble, NoIntervalOrStockStoresAnOverflow)
+{
+    typedef std::function<std::unique_ptr<SeriesCompute>(std::int32_t n)> Make;
+    const std::vector<std::pair<const char*, Make>> members = {
+        {"confidence interval 0", [](std::int32_t n) { return std::make_unique<SeriesComputeConfidenceInterval>(n - 4, n - 3, 0.0); }},
+        {"confidence interval 0.5", [](std::int32_t n) { return std::make_unique<SeriesComputeConfidenceInterval>(n - 4, n - 3, 0.5); }},
+        {"confidence interval 0.997", [](std::int32_t n) { return std::make_unique<SeriesComputeConfidenceInterval>(n - 4, n - 3, 0.997); }},
+        {"safety stock, series level", [](std::int32_t n) { return std::make_unique<SeriesComputeSafetyStock>(n - 4, n - 3, 2.0, 0.99, kSeriesLevel, 1, false); }},
+        {"safety stock, with forecasts", [](std::int32_t n) { return std::make_unique<SeriesComputeSafetyStock>(n - 4, n - 3, 2.5, 0.5, kSeriesLevel, 1, true); }},
+        {"safety stock, observation level", [](std::int32_t n) { return std::make_unique<SeriesComputeSafetyStock>(n - 4, n - 3, 3.0, 0.9, kObservationLevel, 3, true); }},
+        {"service level", [](std::int32_t n) { return std::make_unique<SeriesComputeServiceLevel>(n - 4, n - 3, 2.0, 1e308, kSeriesLevel, 1, true); }},
+        {"historical service level", [](std::int32_t) { return std::make_unique<SeriesComputeSMDHistServiceLevel>(QD_LAST, QD_ALL, 2.0, 1); }},
+    };
+    const std::int32_t methods[] = {QD_EXPONENTIAL_SMOOTHING, QD_BOX_JENKINS, QD_HOLT_WINTERS};
+    for (double error : {1e3, 5e307, 8e307, 1.2e308, 1.7e308, -1.7e308}) {
+        for (std::int32_t method : methods) {
+            for (const auto& member : members) {
+                SCOPED_TRACE(::testing::Message() << member.first << ", error " << error << ", method " << method);
+                // Errors of `error` and of a tenth of it, about forecasts of
+                // the same size, then three forecasts.
+                std::vector<double> values, fits;
+                for (int i = 0; i < 9; ++i) {
+                    const double e = i % 2 ? error : error / 10.0;
+                    values.push_back(e / 2.0);
+                    fits.push_back(-e / 2.0);
+                }
+                for (int i = 0; i < 3; ++i) {
+                    values.push_back(0.9 * error);
+                    fits.push_back(0.9 * error);
+                }
+                Series s = withFits(values, fits);
+                s.forecastMethodNumber = method;
+                s.storedResults.store(QD_ALPHA, 0.6);
+                s.storedResults.store(QD_GAMMA, 0.2);
+                s.storedResults.store(QD_BETA, 0.3);
+                std::unique_ptr<SeriesCompute> statistic = member.second(s.numObservations());
+                const int code = applied(s, *statistic);
+                EXPECT_TRUE(code == 0 || code == 3004) << code;
+                EXPECT_TRUE(everyStoredValueIsFinite(s));
+            }
+        }
     }
 }
 

@@ -220,6 +220,62 @@ TEST_F(BeyondDoubleMembersTest, NoValueBeyondADoubleReachesThePercentageErrors)
     EXPECT_NEAR(mape, storedAt(b.s.get(), 7, 34), 1e-15);
 }
 
+// The confidence interval on errors near the largest double: the true
+// half-widths where a double holds them (they once were +Inf, or NaN at
+// level 0, with S_OK), bit for bit those of the same errors scaled down by
+// 2^-600 scaled back; 3004 and nothing stored where one of them lies beyond
+// the largest double. Four errors of `error`, then `horizons` forecasts.
+TEST_F(BeyondDoubleMembersTest, AConfidenceIntervalIsItsTrueWidthOrRefused)
+{
+    struct Case {
+        double error;
+        double level;
+        LONG horizons;
+        bool fits;
+    };
+    const Case cases[] = {
+        {1.5e308, 0.5, 2, true},    // 1.26e308 and 1.79e308
+        {1.6e308, 0.0, 3, true},    // 0 at every horizon
+        {5e307, 0.5, 18, true},     // up to 1.79e308
+        {5e307, 0.5, 19, false},    // the 19th 1.84e308
+        {8e307, 0.95, 1, false},    // 1.96e308
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.error << " at " << c.level << ", " << c.horizons << " horizons");
+        auto series = [&](double scale) {
+            std::vector<double> values(4, c.error * scale / 2.0), fits(4, -c.error * scale / 2.0);
+            values.resize(static_cast<std::size_t>(4 + c.horizons), 1.0);
+            return std::make_pair(values, fits);
+        };
+        auto check = [&](ISeriesX* s, auto* main, ISeriesX* small, auto* smallMain) {
+            ASSERT_EQ(S_OK, smallMain->CalculateConfidenceInterval(3, 4, c.level));
+            if (!c.fits) {
+                EXPECT_REPORTED(3004, main->CalculateConfidenceInterval(3, 4, c.level));
+                for (LONG i = 0; i < 4 + c.horizons; ++i) {
+                    Ref<IObservationX> o;
+                    ASSERT_EQ(S_OK, s->get_Observation(i, o.put()));
+                    LONG n = -1;
+                    ASSERT_EQ(S_OK, o->get_NumStatistics(23, &n));
+                    EXPECT_EQ(0, n) << i;
+                }
+                return;
+            }
+            ASSERT_EQ(S_OK, main->CalculateConfidenceInterval(3, 4, c.level));
+            for (LONG i = 4; i < 4 + c.horizons; ++i)
+                EXPECT_EQ(std::ldexp(storedAt(small, i, 23), 600), storedAt(s, i, 23)) << i;
+        };
+        const auto big = series(1.0), small = series(std::ldexp(1.0, -600));
+        Bound<ISeriesX, ISeriesXEx1> one, oneSmall;
+        load(one, big.first, big.second);
+        load(oneSmall, small.first, small.second);
+        check(one.s.get(), one.main.get(), oneSmall.s.get(), oneSmall.main.get());
+        Bound<IMatrixX, IMatrixXEx1> matrix, matrixSmall;
+        load(matrix, big.first, big.second);
+        load(matrixSmall, small.first, small.second);
+        check(matrix.s.get(), matrix.main.get(), matrixSmall.s.get(), matrixSmall.main.get());
+    }
+}
+
 // More lags than errors: 3002 at once whatever the count (70 million lags
 // once took 10 s and 3.9 GB, from about 76.7 million on the answer was 3).
 TEST_F(BeyondDoubleMembersTest, LjungBoxRefusesMoreLagsThanErrorsAtOnce)

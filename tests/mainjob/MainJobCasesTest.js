@@ -478,8 +478,19 @@ for (k = 0; k < termCases.length; k++)
     check(isFinite(termCases[k][0]) && (termCases[k][1] == 0 ? termCases[k][0] == 0
                                         : Math.abs(termCases[k][0] / termCases[k][1] - 1) < 1e-12),
           "sMAPE/MAPE term " + k + ": " + termCases[k][0] + ", expected " + termCases[k][1]);
-var nearMax = runCase("near-largest.csv", ["3"]);
-check(nearMax.status == 0 && !/NaN|Infinity/.test(nearMax.text), "near-largest.csv: no NaN or Infinity\n" + nearMax.text);
+// Data near the largest double: the forecasts and the hold-out check
+// print; an interval whose half-width no double holds is left out with a
+// note, a bound beyond the largest double is said so. [file, what the
+// report must hold]
+var nearLargest = [
+    ["near-largest.csv", /\n  forecasts, without the engine's 95% fit-error interval: its half-width \(1\.25 MAE t g\(h\)\) lies beyond the largest double, 1\.798e\+308 \(engine error 3004\):\r?\n    2010 +\d\.\d{3}e\+30\d\r?\n    2011 +\d\.\d{3}e\+30\d\r?\n    2012 +\d\.\d{3}e\+30\d\r?\n\r?\nHold-out check/],
+    ["near-largest-steady.csv", /\n    2010 +1\.798e\+308 +\[1\.797e\+308, +> 1\.798e\+308\]\r?\n(    [^\n]*\n)*  Note: a bound shown as > 1\.798e\+308 or < -1\.798e\+308 lies beyond the largest double[^\n]*\r?\n\r?\nHold-out check/]
+];
+for (k = 0; k < nearLargest.length; k++) {
+    var nearMax = runCase(nearLargest[k][0], ["3"]);
+    check(nearMax.status == 0 && nearLargest[k][1].test(nearMax.text) && !/NaN|Infinity|n\/a/.test(nearMax.text) &&
+          nearMax.errors.length == 0, nearLargest[k][0] + " 3: the forecasts and what the interval is\n" + nearMax.text);
+}
 
 // A hold-out forecast within the data's rounding of zero counts as the 0.0
 // the table prints: (0, 0) adds 0 to the sMAPE and (3, 0) adds 200.

@@ -211,6 +211,10 @@ write("three-decimals.csv", "month;rate\n" + "\n".join(
 # errors must not overflow.
 write("near-largest.csv", "year,value\n" + "\n".join(
     "%d,%r" % (1990 + i, (1.7e308 if i % 2 == 0 else 1.0e307) * (1 - 0.01 * (i % 5))) for i in range(20)) + "\n")
+# Values a little below the largest double with small errors: the interval's
+# half-width is a double, its upper bound is not.
+write("near-largest-steady.csv", "year,value\n" + "\n".join(
+    "%d,%r" % (1990 + i, 1.7976931348623157e308 - 1e304 * ((i * 7) % 3)) for i in range(20)) + "\n")
 
 # What the report says: data that are all zero; never-negative data whose
 # forecasts fall below zero.
