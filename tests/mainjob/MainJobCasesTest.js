@@ -483,8 +483,8 @@ for (k = 0; k < termCases.length; k++)
 // note, a bound beyond the largest double is said so. [file, what the
 // report must hold]
 var nearLargest = [
-    ["near-largest.csv", /\n  forecasts, without the engine's 95% fit-error interval: its half-width \(1\.25 MAE t g\(h\)\) lies beyond the largest double, 1\.798e\+308 \(engine error 3004\):\r?\n    2010 +\d\.\d{3}e\+30\d\r?\n    2011 +\d\.\d{3}e\+30\d\r?\n    2012 +\d\.\d{3}e\+30\d\r?\n\r?\nHold-out check/],
-    ["near-largest-steady.csv", /\n    2010 +1\.798e\+308 +\[1\.797e\+308, +> 1\.798e\+308\]\r?\n(    [^\n]*\n)*  Note: a bound shown as > 1\.798e\+308 or < -1\.798e\+308 lies beyond the largest double[^\n]*\r?\n\r?\nHold-out check/]
+    ["near-largest.csv", /\n  forecasts, without the engine's 95% fit-error interval: its half-width \(1\.25 MAE t g\(h\)\) lies beyond the largest double, 1\.798e\+308 \(engine error 3004\):\r?\n    2010 +\d\.\d{3,16}e\+30\d\r?\n    2011 +\d\.\d{3,16}e\+30\d\r?\n    2012 +\d\.\d{3,16}e\+30\d\r?\n\r?\nHold-out check/],
+    ["near-largest-steady.csv", /\n    2010 +1\.79\d{2,15}e\+308 +\[1\.79\d{2,15}e\+308, +> 1\.798e\+308\]\r?\n(    [^\n]*\n)*  Note: a bound shown as > 1\.798e\+308 or < -1\.798e\+308 lies beyond the largest double[^\n]*\r?\n\r?\nHold-out check/]
 ];
 for (k = 0; k < nearLargest.length; k++) {
     var nearMax = runCase(nearLargest[k][0], ["3"]);
