@@ -173,17 +173,6 @@ struct SearchRegion {
             std::swap(low, high);
     }
 
-    // Whether the lower (upper) end of entry e's interval is fixed (no
-    // other coordinate moves it): the mean's, a lone coefficient's, the
-    // last coefficient's of a group of three or more; of the second of two
-    // the lower end -1 only.
-    bool hasFixedEnd(std::size_t e, bool upper) const
-    {
-        if (order[e] == 2)
-            return place[e] == 1 && !upper;
-        return order[e] == 0 || order[e] == 1 || place[e] + 1 == order[e];
-    }
-
     // x moved into the region: a group of two onto the nearest point of its
     // triangle (phi2 >= -1, |phi1| <= 1 - phi2); a longer group from its
     // last coefficient back, each into its interval at the values already
@@ -245,56 +234,113 @@ private:
     }
 };
 
-// Solves (A + damping diag(A)) d = -g over the free coordinates (d 0 on
-// the others) by an LDL' factorisation, A and g of k coordinates; false
-// when the damped matrix is not positive definite to rounding or the step
-// is not finite.
-bool dampedStep(const std::vector<double>& A, const std::vector<double>& g, const std::vector<char>& free,
-                std::size_t k, double damping, std::vector<double>& d)
+// The directions a joint step may take from x, given the half gradient g
+// and J'J = A of the k coordinates: each coordinate's own, except that a
+// coordinate whose column is zero or not finite takes none, and one that
+// lies on a fixed end of its interval while the sum falls outward stays
+// (its direction is left out). A group of two on an edge of its triangle
+// while the sum falls outward moves along that edge: on phi2 = 1 - |phi1|
+// the one direction (1, -1) or (1, 1), on phi2 = -1 phi1's alone.
+std::vector<std::vector<double>> stepDirections(const SearchRegion& region, const std::vector<double>& x,
+                                                const std::vector<double>& g, const std::vector<double>& A)
 {
-    std::vector<std::size_t> index;
-    for (std::size_t e = 0; e < k; ++e)
-        if (free[e])
-            index.push_back(e);
-    const std::size_t m = index.size();
+    const std::size_t k = x.size();
+    auto usable = [&](std::size_t e) {
+        return A[e * k + e] > 0.0 && std::isfinite(A[e * k + e]) && std::isfinite(g[e]);
+    };
+    auto unit = [&](std::size_t e) {
+        std::vector<double> v(k, 0.0);
+        v[e] = 1.0;
+        return v;
+    };
+    std::vector<std::vector<double>> directions;
+    for (std::size_t e = 0; e < k; ++e) {
+        if (region.order[e] == 2) {
+            const std::size_t b = e + 1;
+            const double side = x[e] >= 0.0 ? 1.0 : -1.0;
+            if (x[b] >= 1.0 - std::fabs(x[e]) && side * g[e] + g[b] < 0.0) {
+                std::vector<double> along(k, 0.0);
+                along[e] = 1.0;
+                along[b] = -side;
+                if (usable(e) && usable(b))
+                    directions.push_back(along);
+            } else {
+                if (usable(e))
+                    directions.push_back(unit(e));
+                if (usable(b) && !(x[b] <= -1.0 && g[b] > 0.0))
+                    directions.push_back(unit(b));
+            }
+            ++e;
+            continue;
+        }
+        double low = 0.0;
+        double high = 0.0;
+        region.interval(x, e, low, high);
+        const bool fixedEnds = region.order[e] <= 1 || region.place[e] + 1 == region.order[e];
+        const bool held = fixedEnds && ((x[e] >= high && g[e] < 0.0) || (x[e] <= low && g[e] > 0.0));
+        if (usable(e) && !held)
+            directions.push_back(unit(e));
+    }
+    return directions;
+}
+
+// The step d = Z u along the directions Z that solves
+// (Z'AZ + damping diag(Z'AZ)) u = -Z'g by an LDL' factorisation, A and g
+// of k coordinates; false when there is no direction, when the damped
+// matrix is not positive definite to rounding or the step is not finite.
+bool dampedStep(const std::vector<double>& A, const std::vector<double>& g,
+                const std::vector<std::vector<double>>& Z, double damping, std::vector<double>& d)
+{
+    const std::size_t k = g.size();
+    const std::size_t m = Z.size();
     d.assign(k, 0.0);
     if (m == 0)
         return false;
+    // M = Z'AZ and b = -Z'g.
+    std::vector<double> M(m * m, 0.0);
+    std::vector<double> z(m, 0.0);
+    for (std::size_t i = 0; i < m; ++i) {
+        for (std::size_t e = 0; e < k; ++e)
+            z[i] -= Z[i][e] * g[e];
+        for (std::size_t j = 0; j <= i; ++j) {
+            double s = 0.0;
+            for (std::size_t e = 0; e < k; ++e)
+                for (std::size_t f = 0; f < k; ++f)
+                    s += Z[i][e] * A[e * k + f] * Z[j][f];
+            M[i * m + j] = s;
+            M[j * m + i] = s;
+        }
+    }
     std::vector<double> L(m * m, 0.0);
     std::vector<double> D(m, 0.0);
     for (std::size_t j = 0; j < m; ++j) {
-        double dj = A[index[j] * k + index[j]] * (1.0 + damping);
+        double dj = M[j * m + j] * (1.0 + damping);
         for (std::size_t l = 0; l < j; ++l)
             dj -= L[j * m + l] * L[j * m + l] * D[l];
         if (!(dj > 0.0) || !std::isfinite(dj))
             return false;
         D[j] = dj;
         for (std::size_t i = j + 1; i < m; ++i) {
-            double s = A[index[i] * k + index[j]];
+            double s = M[i * m + j];
             for (std::size_t l = 0; l < j; ++l)
                 s -= L[i * m + l] * L[j * m + l] * D[l];
             L[i * m + j] = s / dj;
         }
     }
-    std::vector<double> z(m, 0.0);
-    for (std::size_t i = 0; i < m; ++i) {
-        double s = -g[index[i]];
+    for (std::size_t i = 0; i < m; ++i)
         for (std::size_t l = 0; l < i; ++l)
-            s -= L[i * m + l] * z[l];
-        z[i] = s;
-    }
+            z[i] -= L[i * m + l] * z[l];
     for (std::size_t i = 0; i < m; ++i)
         z[i] /= D[i];
     for (std::size_t i = m; i-- > 0;) {
-        double s = z[i];
         for (std::size_t l = i + 1; l < m; ++l)
-            s -= L[l * m + i] * z[l];
-        z[i] = s;
-        if (!std::isfinite(s))
+            z[i] -= L[l * m + i] * z[l];
+        if (!std::isfinite(z[i]))
             return false;
     }
     for (std::size_t i = 0; i < m; ++i)
-        d[index[i]] = z[i];
+        for (std::size_t e = 0; e < k; ++e)
+            d[e] += Z[i][e] * z[i];
     return true;
 }
 
@@ -839,8 +885,9 @@ double BoxJenkinsModel::finePasses(Search& search, double sse)
 // the current point (forward differences; a step that would leave the
 // region is taken backwards), each step projected onto the region and kept
 // only where the sum of squares is strictly lower. A coordinate on a fixed
-// end of its interval stays there while the sum falls outward; the others
-// move, and a step past a moving end slides along it by the projection.
+// end of its interval stays there while the sum falls outward, and two
+// coefficients on an edge of their triangle move along it
+// (stepDirections); a step past an end is brought back by the projection.
 // The damping follows how well the linear model predicted the last kept
 // step. Stop: the full Gauss-Newton step predicts a decrease of at most
 // kJointStepsPredictedDecrease of the sum (the least sum to that fraction),
@@ -863,7 +910,6 @@ double BoxJenkinsModel::jointSteps(Search& search, double sse)
     std::vector<double> d;
     std::vector<double> trial;
     std::vector<double> column;
-    std::vector<char> free(k, 0);
     double damping = kInitialDamping;
     double lastDecrease = HUGE_VAL;
     while (sse > 0.0 && evaluations_ + static_cast<std::int64_t>(k) + 1 <= kMaxSumsOfSquaresPerFit) {
@@ -901,20 +947,13 @@ double BoxJenkinsModel::jointSteps(Search& search, double sse)
                 A[j * k + i] = a;
             }
         }
-        for (std::size_t e = 0; e < k; ++e) {
-            double low = 0.0;
-            double high = 0.0;
-            search.region.interval(x, e, low, high);
-            const bool heldOnEnd = (search.region.hasFixedEnd(e, true) && x[e] >= high && g[e] < 0.0) ||
-                                   (search.region.hasFixedEnd(e, false) && x[e] <= low && g[e] > 0.0);
-            free[e] = A[e * k + e] > 0.0 && std::isfinite(A[e * k + e]) && std::isfinite(g[e]) && !heldOnEnd;
-        }
-        if (dampedStep(A, g, free, k, kLeastDamping, d) &&
+        const std::vector<std::vector<double>> directions = stepDirections(search.region, x, g, A);
+        if (dampedStep(A, g, directions, kLeastDamping, d) &&
             !(predictedDecrease(A, g, d, k) > kJointStepsPredictedDecrease * sse))
             break;
         bool lowered = false;
         for (; damping <= kMostDamping && evaluations_ < kMaxSumsOfSquaresPerFit; damping *= 10.0) {
-            if (!dampedStep(A, g, free, k, damping, d))
+            if (!dampedStep(A, g, directions, damping, d))
                 continue;
             trial = x;
             for (std::size_t e = 0; e < k; ++e)
