@@ -146,6 +146,8 @@ private:
     double coarsePasses(Search& search, double sse);
     double finePasses(Search& search, double sse);
     double jointSteps(Search& search, double sse);
+    void derivativeColumns(Search& search, const std::vector<double>& x, const std::vector<double>& r,
+                           std::vector<double>& J, bool central);
     double releaseFromBound(Search& search, double sse);
     // The current residuals y - yhat (after sumOfSquaredErrors).
     void residualsInto(std::vector<double>& out) const;

@@ -46,9 +46,10 @@ const std::int32_t kMaxCoarsePasses = 21;
 const double kLeastStepInTolerances = 10.0;
 const std::int32_t kMaxFinePasses = 21;
 // Joint steps: the derivative columns of the residuals by forward
-// differences of these steps in each coordinate's unit (the residuals are
-// linear in the mean, so its step is exact at any size).
-const double kCoefficientDifferenceStep = 0x1p-26;
+// differences of these steps in each coordinate's unit, central ones once
+// the joint steps are about to stop (the residuals are linear in the mean,
+// so a forward difference of its step is exact at any size).
+const double kCoefficientDifferenceStep = 0x1p-17;
 const double kMeanDifferenceStep = 0x1p-20;  // times the range of the values
 // The damping of a step, in units of the diagonal of J'J: it starts at
 // kInitialDamping, grows tenfold while a step does not lower the sum and
@@ -70,6 +71,9 @@ const double kJointStepsPredictedDecrease = 1e-14;
 // moved before the joint steps run once more; where they end no lower, once
 // more from a tenth of that (for a minimum close to the end).
 const double kBoundRelease = 0.05;
+// Joint steps that end this near an end of an interval are checked against
+// fine coordinate passes from their start.
+const double kNearAnEnd = 0.01;
 // Every sum of squares of one fit, over all its phases.
 const std::int64_t kMaxSumsOfSquaresPerFit = 5000;
 
@@ -789,17 +793,18 @@ void BoxJenkinsModel::fit(Series& series)
     const std::vector<double> startMoves = search.lastMove;
     const double startSse = sse;
     sse = releaseFromBound(search, jointSteps(search, sse));
-    // Joint steps that end on or near an end of an interval (within the
-    // release) may have left a valley that leads to a lower minimum
+    // Joint steps that end on or near an end of an interval (within
+    // kNearAnEnd) may have left a valley that leads to a lower minimum
     // inside: from the same start, fine coordinate passes (which stay in
     // such a valley), the release from their end and the joint steps run
     // too, and the lower end is kept.
-    const std::vector<double> side = search.endsOf(search.point(), kBoundRelease);
+    const std::vector<double> side = search.endsOf(search.point(), kNearAnEnd);
     if (std::any_of(side.begin(), side.end(), [](double v) { return v != 0.0; })) {
         const std::vector<double> joint = search.point();
         search.moveTo(start);
         search.lastMove = startMoves;
         const double other = jointSteps(search, releaseFromBound(search, finePasses(search, startSse)));
+
         if (other < sse)
             sse = other;
         else
@@ -880,20 +885,71 @@ double BoxJenkinsModel::finePasses(Search& search, double sse)
     return sse;
 }
 
+// The derivative columns of the residuals r at x into J (column e at
+// J[e n]): with `central`, central differences of each coefficient's step
+// where both sides lie in the region, else (and without `central`) a
+// forward difference into the region; the residuals are linear in the
+// mean, so its column is a forward difference. A coordinate with no step
+// (a mean whose values have no range) gets a zero column. Leaves the model
+// at x.
+void BoxJenkinsModel::derivativeColumns(Search& search, const std::vector<double>& x, const std::vector<double>& r,
+                                        std::vector<double>& J, bool central)
+{
+    const std::size_t n = r.size();
+    std::vector<double> up;
+    std::vector<double> down;
+    std::vector<double> trial;
+    // The residuals at x moved by h in coordinate e, into out; whether that
+    // point lies in the region.
+    auto residualsAt = [&](std::size_t e, double h, std::vector<double>& out, bool evaluateOutside) {
+        trial = x;
+        trial[e] += h;
+        std::vector<double> inside = trial;
+        search.region.project(inside);
+        const bool in = inside == trial;
+        if (in || evaluateOutside) {
+            search.moveTo(trial);
+            sumOfSquaredErrors();
+            residualsInto(out);
+        }
+        return in;
+    };
+    for (std::size_t e = 0; e < search.coordinate.size(); ++e) {
+        double* const c = &J[e * n];
+        std::fill(c, c + n, 0.0);
+        const double h = search.differenceStep(e);
+        if (!(h > 0.0))
+            continue;
+        const bool upInside = residualsAt(e, h, up, false);
+        if (upInside && central && !search.isMean(e) && residualsAt(e, -h, down, false)) {
+            for (std::size_t t = 0; t < n; ++t)
+                c[t] = (up[t] - down[t]) / (2.0 * h);
+        } else if (upInside) {
+            for (std::size_t t = 0; t < n; ++t)
+                c[t] = (up[t] - r[t]) / h;
+        } else {
+            residualsAt(e, -h, down, true);
+            for (std::size_t t = 0; t < n; ++t)
+                c[t] = (r[t] - down[t]) / h;
+        }
+    }
+    search.moveTo(x);
+}
+
 // Joint steps: damped Gauss-Newton (Levenberg-Marquardt) steps on every
 // coordinate at once, from the derivative columns J of the residuals r at
-// the current point (forward differences; a step that would leave the
-// region is taken backwards), each step projected onto the region and kept
-// only where the sum of squares is strictly lower. A coordinate on a fixed
-// end of its interval stays there while the sum falls outward, and two
-// coefficients on an edge of their triangle move along it
-// (stepDirections); a step past an end is brought back by the projection.
-// The damping follows how well the linear model predicted the last kept
-// step. Stop: the full Gauss-Newton step predicts a decrease of at most
-// kJointStepsPredictedDecrease of the sum (the least sum to that fraction),
-// or a kept step lowered it by no more, or no damping up to kMostDamping
-// lowers it (a minimum to the rounding of the point), or the budget cannot
-// pay for the next step.
+// the current point (derivativeColumns), each step projected onto the
+// region and kept only where the sum of squares is strictly lower. A
+// coordinate on a fixed end of its interval stays there while the sum
+// falls outward, and two coefficients on an edge of their triangle move
+// along it (stepDirections); a step past an end is brought back by the
+// projection. The damping follows how well the linear model predicted the
+// last kept step. Stop (judged on central differences, from forward ones
+// until a stop holds on them): the full Gauss-Newton step predicts a
+// decrease of at most kJointStepsPredictedDecrease of the sum (the least
+// sum to that fraction), or a kept step lowered it by no more, or no
+// damping up to kMostDamping lowers it (a minimum to the rounding of the
+// point), or the budget cannot pay for the next step.
 double BoxJenkinsModel::jointSteps(Search& search, double sse)
 {
     const std::size_t k = search.coordinate.size();
@@ -909,30 +965,11 @@ double BoxJenkinsModel::jointSteps(Search& search, double sse)
     std::vector<double> g(k, 0.0);
     std::vector<double> d;
     std::vector<double> trial;
-    std::vector<double> column;
     double damping = kInitialDamping;
     double lastDecrease = HUGE_VAL;
-    while (sse > 0.0 && evaluations_ + static_cast<std::int64_t>(k) + 1 <= kMaxSumsOfSquaresPerFit) {
-        for (std::size_t e = 0; e < k; ++e) {
-            double h = search.differenceStep(e);
-            double* const c = &J[e * n];
-            std::fill(c, c + n, 0.0);
-            if (!(h > 0.0))
-                continue;
-            trial = x;
-            trial[e] += h;
-            std::vector<double> inside = trial;
-            search.region.project(inside);
-            if (inside != trial) {
-                h = -h;
-                trial[e] = x[e] + h;
-            }
-            search.moveTo(trial);
-            sumOfSquaredErrors();
-            residualsInto(column);
-            for (std::size_t t = 0; t < n; ++t)
-                c[t] = (column[t] - r[t]) / h;
-        }
+    bool central = false;
+    while (sse > 0.0 && evaluations_ + 2 * static_cast<std::int64_t>(k) + 1 <= kMaxSumsOfSquaresPerFit) {
+        derivativeColumns(search, x, r, J, central);
         search.moveTo(x);
         for (std::size_t i = 0; i < k; ++i) {
             double s = 0.0;
@@ -948,11 +985,10 @@ double BoxJenkinsModel::jointSteps(Search& search, double sse)
             }
         }
         const std::vector<std::vector<double>> directions = stepDirections(search.region, x, g, A);
-        if (dampedStep(A, g, directions, kLeastDamping, d) &&
-            !(predictedDecrease(A, g, d, k) > kJointStepsPredictedDecrease * sse))
-            break;
+        const bool converged = dampedStep(A, g, directions, kLeastDamping, d) &&
+                               !(predictedDecrease(A, g, d, k) > kJointStepsPredictedDecrease * sse);
         bool lowered = false;
-        for (; damping <= kMostDamping && evaluations_ < kMaxSumsOfSquaresPerFit; damping *= 10.0) {
+        for (; !converged && damping <= kMostDamping && evaluations_ < kMaxSumsOfSquaresPerFit; damping *= 10.0) {
             if (!dampedStep(A, g, directions, damping, d))
                 continue;
             trial = x;
@@ -980,8 +1016,14 @@ double BoxJenkinsModel::jointSteps(Search& search, double sse)
             }
         }
         search.moveTo(x);
-        if (!lowered || !(lastDecrease > kJointStepsPredictedDecrease * sse))
-            break;
+        if (converged || !lowered || !(lastDecrease > kJointStepsPredictedDecrease * sse)) {
+            // A stop is judged on central differences.
+            if (central)
+                break;
+            central = true;
+            lastDecrease = HUGE_VAL;
+            damping = std::fmin(damping, kInitialDamping);
+        }
     }
     search.moveTo(x);
     return sse;
