@@ -148,7 +148,8 @@ private:
     double jointSteps(Search& search, double sse);
     void derivativeColumns(Search& search, const std::vector<double>& x, const std::vector<double>& r,
                            std::vector<double>& J, bool central);
-    double releaseFromBound(Search& search, double sse);
+    using Phase = double (BoxJenkinsModel::*)(Search& search, double sse);
+    double releaseFromBound(Search& search, double sse, Phase refine);
     // The current residuals y - yhat (after sumOfSquaredErrors).
     void residualsInto(std::vector<double>& out) const;
     void swap(BoxJenkinsModel& other) noexcept;

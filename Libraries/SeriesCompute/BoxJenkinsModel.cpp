@@ -792,18 +792,19 @@ void BoxJenkinsModel::fit(Series& series)
     const std::vector<double> start = search.point();
     const std::vector<double> startMoves = search.lastMove;
     const double startSse = sse;
-    sse = releaseFromBound(search, jointSteps(search, sse));
+    sse = releaseFromBound(search, jointSteps(search, sse), &BoxJenkinsModel::jointSteps);
     // Joint steps that end on or near an end of an interval (within
     // kNearAnEnd) may have left a valley that leads to a lower minimum
     // inside: from the same start, fine coordinate passes (which stay in
-    // such a valley), the release from their end and the joint steps run
-    // too, and the lower end is kept.
+    // such a valley), the release from their end with fine passes, and the
+    // joint steps run too, and the lower end is kept.
     const std::vector<double> side = search.endsOf(search.point(), kNearAnEnd);
     if (std::any_of(side.begin(), side.end(), [](double v) { return v != 0.0; })) {
         const std::vector<double> joint = search.point();
         search.moveTo(start);
         search.lastMove = startMoves;
-        const double other = jointSteps(search, releaseFromBound(search, finePasses(search, startSse)));
+        const double fine = finePasses(search, startSse);
+        const double other = jointSteps(search, releaseFromBound(search, fine, &BoxJenkinsModel::finePasses));
 
         if (other < sse)
             sse = other;
@@ -948,8 +949,9 @@ void BoxJenkinsModel::derivativeColumns(Search& search, const std::vector<double
 // until a stop holds on them): the full Gauss-Newton step predicts a
 // decrease of at most kJointStepsPredictedDecrease of the sum (the least
 // sum to that fraction), or a kept step lowered it by no more, or no
-// damping up to kMostDamping lowers it (a minimum to the rounding of the
-// point), or the budget cannot pay for the next step.
+// damping lowers it before the damped step predicts no more or the damping
+// passes kMostDamping (a minimum to the rounding of the point), or the
+// budget cannot pay for the next step.
 double BoxJenkinsModel::jointSteps(Search& search, double sse)
 {
     const std::size_t k = search.coordinate.size();
@@ -991,6 +993,9 @@ double BoxJenkinsModel::jointSteps(Search& search, double sse)
         for (; !converged && damping <= kMostDamping && evaluations_ < kMaxSumsOfSquaresPerFit; damping *= 10.0) {
             if (!dampedStep(A, g, directions, damping, d))
                 continue;
+            // A longer damping predicts less still.
+            if (!(predictedDecrease(A, g, d, k) > kJointStepsPredictedDecrease * sse))
+                break;
             trial = x;
             for (std::size_t e = 0; e < k; ++e)
                 trial[e] += d[e];
@@ -1034,12 +1039,13 @@ double BoxJenkinsModel::jointSteps(Search& search, double sse)
 // coefficient on the invertibility bound) can hold the search on a point
 // from which the sum of squares falls only along a path that first leaves
 // the end. Each such coefficient is moved kBoundRelease inside, the mean
-// searched afresh over its whole interval, and fine coordinate passes and
-// the joint steps run from there; then the same from a tenth of the
-// release (for a minimum close to the end). Stop: after the two releases
-// (or when the budget is spent), on the lowest of their ends and the
-// point itself.
-double BoxJenkinsModel::releaseFromBound(Search& search, double sse)
+// searched afresh over its whole interval, and the phase `refine` (the
+// joint steps, or fine coordinate passes) runs from there; where that does
+// not lower the sum by more than kJointStepsPredictedDecrease of it, the
+// same from a tenth of the release (for a minimum close to the end). Stop:
+// after that (or when the budget is spent), on the lowest of their ends
+// and the point itself.
+double BoxJenkinsModel::releaseFromBound(Search& search, double sse, Phase refine)
 {
     const std::size_t k = search.coordinate.size();
     const std::vector<double> saved = search.point();
@@ -1071,13 +1077,15 @@ double BoxJenkinsModel::releaseFromBound(Search& search, double sse)
             }
             parameters.advanceCursor();
         }
-        released = finePasses(search, released);
-        released = jointSteps(search, released);
+        released = (this->*refine)(search, released);
+        const bool lowered = sse - released > kJointStepsPredictedDecrease * sse;
         if (released < sse) {
             sse = released;
             best = search.point();
         }
         search.moveTo(best);
+        if (lowered)
+            break;
     }
     return sse;
 }
