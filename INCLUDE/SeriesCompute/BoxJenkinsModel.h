@@ -1,7 +1,7 @@
 // BoxJenkinsModel: one multiplicative seasonal ARMA model of a (differenced)
 // series, (p, q) x (P, Q) at seasonal length S with an optional constant:
-// backcasting, one-step prediction, coefficient fitting by cyclic
-// coordinate search, diagnostics and forecasting.
+// backcasting, one-step prediction, least-squares coefficient fitting,
+// diagnostics and forecasting.
 //
 // Notation: y(t) the working values, yhat(t) the one-step predictions,
 // a(t) = y(t) - yhat(t) the residuals; phi(1..p), theta(1..q), Phi(1..P),
@@ -55,13 +55,17 @@ public:
     void setSeasonalMaCoefficient(std::int32_t i, double value);
 
     // Estimates the coefficients (and mu with a constant) on the first
-    // numHistoricalValues values of the series by cyclic coordinate search:
-    // passes over each coordinate's whole interval (to 0.005, the mean's
-    // 1e-4 of the values' range) until one after the first changes the sum
-    // of squares by at most 1e-3 of it, then passes near the current point
-    // until a pass moves no coordinate by more than its fine tolerance (the
-    // coefficients' 1e-6, the mean's 1e-8 of the values' range); at most 21
-    // passes each. No step raises the sum of squares.
+    // numHistoricalValues values of the series: the least sum of squared
+    // one-step errors over the region (each coefficient in its
+    // stationarity or invertibility interval, mu between the smallest and
+    // the largest value). Three phases, each with its own stopping test
+    // (BoxJenkinsModel.cpp): coordinate passes over each coordinate's whole
+    // interval give the start; damped Gauss-Newton steps on all
+    // coordinates at once, projected onto the region, follow a valley or
+    // an edge of the region that no single coordinate can; a coefficient
+    // that ends on an end of its interval is released inside and the joint
+    // steps run once more. The phases share one budget of sum-of-squares
+    // evaluations. No step raises the sum of squares.
     void fit(Series& series);
     // Sum of squared one-step errors over the fitted values with the
     // coefficient under the search cursor set to x; the model is unchanged.
@@ -134,6 +138,20 @@ private:
 
     // Tells the benchmarks of one pass over n values (WorkCount.h).
     void notePass(const double* y, std::int32_t n) const;
+    // The phases of fit and the state they share (BoxJenkinsModel.cpp);
+    // each takes the sum of squares at the current point and returns it at
+    // the point it leaves.
+    struct Search;
+    bool coordinatePass(Search& search, double& sse, bool fine);
+    double coarsePasses(Search& search, double sse);
+    double finePasses(Search& search, double sse);
+    double jointSteps(Search& search, double sse);
+    void derivativeColumns(Search& search, const std::vector<double>& x, const std::vector<double>& r,
+                           std::vector<double>& J, bool central);
+    using Phase = double (BoxJenkinsModel::*)(Search& search, double sse);
+    double releaseFromBound(Search& search, double sse, Phase refine);
+    // The current residuals y - yhat (after sumOfSquaredErrors).
+    void residualsInto(std::vector<double>& out) const;
     void swap(BoxJenkinsModel& other) noexcept;
     double sumOfSquaredErrors();
 
@@ -156,6 +174,8 @@ private:
     std::int32_t searchScale_ = 0;
     double scaledResidualSumOfSquares_ = 0.0;
     double dataLevel_ = 0.0;
+    // Sums of squares computed since the current fit began.
+    std::int64_t evaluations_ = 0;
 };
 
 }  // namespace qd

@@ -1,5 +1,6 @@
 #include "SeriesCompute/BoxJenkinsModel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 #include <vector>
@@ -20,27 +21,61 @@ namespace {
 
 const char* const QD_SOURCE_PATH = "Libraries\\SeriesCompute\\BoxJenkinsModel";
 
-// Tolerances of the coordinate search, each in its coordinate's unit: the
-// coefficients' own (they are free of the data's unit), the mean's a
-// fraction of the range of the values it lies in. The search runs in two
-// phases. Coarse passes search each coordinate's whole interval to the
-// coarse tolerance, until a pass after the first changes the sum of squares
-// by at most kCoarsePhaseChange of it; fine passes then search near the
-// current point to the fine tolerance, until a pass moves no coordinate by
-// more than it.
+// The search of fit runs in three phases that share one budget of
+// sum-of-squares evaluations (kMaxSumsOfSquaresPerFit); each phase ends on
+// its own test, stated beside its function.
+//
+// Coordinate passes: each coordinate searched over its whole interval to
+// its coarse tolerance, in its own unit (the coefficients' own, as they are
+// free of the data's unit; the mean's a fraction of the range of the values
+// it lies in).
 const double kCoefficientCoarseTolerance = 0.005;
-const double kCoefficientFineTolerance = 1e-6;
 const double kMeanCoarseTolerance = 1e-4;  // times the range of the values
-const double kMeanFineTolerance = 1e-8;    // times the range of the values
-// A later pass starts each coordinate's search with a step of its last move,
-// and never less than this many times its fine tolerance.
-const double kLeastStepInTolerances = 10.0;
+// The passes end once a pass after the first changes the sum of squares by
+// at most this fraction of it, once a pass moves no coordinate by more than
+// its fine tolerance, or after kMaxCoarsePasses passes.
 const double kCoarsePhaseChange = 1e-3;
-const std::int32_t kMaxPasses = 20;  // each phase ends once more than this many passes ran
+const double kCoefficientFineTolerance = 1e-6;
+const double kMeanFineTolerance = 1e-8;  // times the range of the values
+const std::int32_t kMaxCoarsePasses = 21;
+// Fine coordinate passes (another start where the joint steps end on an end
+// of an interval): each coordinate searched near its value to its fine
+// tolerance, from a step of its last move and never less than
+// kLeastStepInTolerances of that tolerance, until a pass moves no
+// coordinate by more than it, or kMaxFinePasses passes ran.
+const double kLeastStepInTolerances = 10.0;
+const std::int32_t kMaxFinePasses = 21;
+// Joint steps: the derivative columns of the residuals by forward
+// differences of these steps in each coordinate's unit, central ones once
+// the joint steps are about to stop (the residuals are linear in the mean,
+// so a forward difference of its step is exact at any size).
+const double kCoefficientDifferenceStep = 0x1p-17;
+const double kMeanDifferenceStep = 0x1p-20;  // times the range of the values
+// The damping of a step, in units of the diagonal of J'J: it starts at
+// kInitialDamping, grows tenfold while a step does not lower the sum and
+// shrinks tenfold (not below kLeastDamping) after one that does. Beyond
+// kMostDamping the step is shorter than the rounding of the point.
+const double kInitialDamping = 1e-3;
+const double kLeastDamping = 1e-12;
+const double kMostDamping = 1e12;
+// A kept step whose decrease is more than kWellPredicted of the predicted
+// one lowers the damping; one whose decrease is at most kPoorlyPredicted of
+// it raises the damping (the linear model overshoots there).
+const double kWellPredicted = 0.75;
+const double kPoorlyPredicted = 0.25;
+// The joint steps have reached the least sum of squares once a full
+// Gauss-Newton step predicts a decrease of at most this fraction of it, or
+// a kept step lowered it by no more.
+const double kJointStepsPredictedDecrease = 1e-14;
 // How far inside its interval a coefficient that ended on an end of it is
-// moved before fine passes run once more; where they end no lower, once
+// moved before the joint steps run once more; where they end no lower, once
 // more from a tenth of that (for a minimum close to the end).
 const double kBoundRelease = 0.05;
+// Joint steps that end this near an end of an interval are checked against
+// fine coordinate passes from their start.
+const double kNearAnEnd = 0.01;
+// Every sum of squares of one fit, over all its phases.
+const std::int64_t kMaxSumsOfSquaresPerFit = 5000;
 
 double coefficient(const std::vector<double>& group, std::int32_t i)
 {
@@ -113,7 +148,283 @@ double logVarianceOf(const Series& series, std::int32_t last, std::int32_t count
     return std::log(sum / static_cast<double>(v.size())) + 2.0 * exponent * std::log(2.0);
 }
 
+// The region of the search: per entry of the parameter list, in its order,
+// its group's order (0 for the mean) and its place in the group, and the
+// mean's bracket.
+struct SearchRegion {
+    std::vector<std::int32_t> order;
+    std::vector<std::int32_t> place;
+    double meanLow = 0.0;
+    double meanHigh = 0.0;
+
+    // The interval of entry e at the point x: a coefficient's bounded by
+    // its group's next coefficient v, [v - 1, 1 - v] (taken the right way
+    // up: a neighbour above 1 is possible from order 3 on), the last one's
+    // [-1, 1], the second of two [-1, 1 - |first|]; the mean's its bracket.
+    void interval(const std::vector<double>& x, std::size_t e, double& low, double& high) const
+    {
+        if (order[e] == 0) {
+            low = meanLow;
+            high = meanHigh;
+            return;
+        }
+        const double v = place[e] + 1 < order[e] ? x[e + 1] : 0.0;
+        low = v - 1.0;
+        high = 1.0 - v;
+        if (order[e] == 2 && place[e] == 1)
+            high = 1.0 - std::fabs(x[e - 1]);
+        if (low > high)
+            std::swap(low, high);
+    }
+
+    // x moved into the region: a group of two onto the nearest point of its
+    // triangle (phi2 >= -1, |phi1| <= 1 - phi2); a longer group from its
+    // last coefficient back, each into its interval at the values already
+    // set; a lone coefficient and the mean into their intervals.
+    void project(std::vector<double>& x) const
+    {
+        for (std::size_t e = 0; e < x.size();) {
+            if (order[e] == 2) {
+                projectOntoTriangle(x[e], x[e + 1]);
+                e += 2;
+                continue;
+            }
+            const std::size_t count = order[e] == 0 ? 1u : static_cast<std::size_t>(order[e]);
+            for (std::size_t i = count; i-- > 0;)
+                clip(x, e + i);
+            e += count;
+        }
+    }
+
+private:
+    void clip(std::vector<double>& x, std::size_t e) const
+    {
+        double low = 0.0;
+        double high = 0.0;
+        interval(x, e, low, high);
+        x[e] = std::fmin(std::fmax(x[e], low), high);
+    }
+
+    // The nearest point of the triangle with corners (0, 1), (2, -1) and
+    // (-2, -1) to (a, b), the point itself when inside; a point put on an
+    // upper edge gets b = 1 - |a| exactly, so that it lies in phi2's
+    // interval as the coordinate passes compute it.
+    static void projectOntoTriangle(double& a, double& b)
+    {
+        if (b >= -1.0 && b <= 1.0 - std::fabs(a))
+            return;
+        const double corner[3][2] = {{0.0, 1.0}, {2.0, -1.0}, {-2.0, -1.0}};
+        double bestA = a;
+        double bestDistance = HUGE_VAL;
+        bool lowerEdge = false;
+        for (int j = 0; j < 3; ++j) {
+            const double* u = corner[j];
+            const double* v = corner[(j + 1) % 3];
+            const double da = v[0] - u[0];
+            const double db = v[1] - u[1];
+            double t = ((a - u[0]) * da + (b - u[1]) * db) / (da * da + db * db);
+            t = std::fmin(std::fmax(t, 0.0), 1.0);
+            const double pa = u[0] + t * da;
+            const double pb = u[1] + t * db;
+            const double distance = (pa - a) * (pa - a) + (pb - b) * (pb - b);
+            if (distance < bestDistance) {
+                bestDistance = distance;
+                bestA = pa;
+                lowerEdge = j == 1;
+            }
+        }
+        a = bestA;
+        b = lowerEdge ? -1.0 : 1.0 - std::fabs(bestA);
+    }
+};
+
+// The directions a joint step may take from x, given the half gradient g
+// and J'J = A of the k coordinates: each coordinate's own, except that a
+// coordinate whose column is zero or not finite takes none, and one that
+// lies on a fixed end of its interval while the sum falls outward stays
+// (its direction is left out). A group of two on an edge of its triangle
+// while the sum falls outward moves along that edge: on phi2 = 1 - |phi1|
+// the one direction (1, -1) or (1, 1), on phi2 = -1 phi1's alone.
+std::vector<std::vector<double>> stepDirections(const SearchRegion& region, const std::vector<double>& x,
+                                                const std::vector<double>& g, const std::vector<double>& A)
+{
+    const std::size_t k = x.size();
+    auto usable = [&](std::size_t e) {
+        return A[e * k + e] > 0.0 && std::isfinite(A[e * k + e]) && std::isfinite(g[e]);
+    };
+    auto unit = [&](std::size_t e) {
+        std::vector<double> v(k, 0.0);
+        v[e] = 1.0;
+        return v;
+    };
+    std::vector<std::vector<double>> directions;
+    for (std::size_t e = 0; e < k; ++e) {
+        if (region.order[e] == 2) {
+            const std::size_t b = e + 1;
+            const double side = x[e] >= 0.0 ? 1.0 : -1.0;
+            if (x[b] >= 1.0 - std::fabs(x[e]) && side * g[e] + g[b] < 0.0) {
+                std::vector<double> along(k, 0.0);
+                along[e] = 1.0;
+                along[b] = -side;
+                if (usable(e) && usable(b))
+                    directions.push_back(along);
+            } else {
+                if (usable(e))
+                    directions.push_back(unit(e));
+                if (usable(b) && !(x[b] <= -1.0 && g[b] > 0.0))
+                    directions.push_back(unit(b));
+            }
+            ++e;
+            continue;
+        }
+        double low = 0.0;
+        double high = 0.0;
+        region.interval(x, e, low, high);
+        const bool fixedEnds = region.order[e] <= 1 || region.place[e] + 1 == region.order[e];
+        const bool held = fixedEnds && ((x[e] >= high && g[e] < 0.0) || (x[e] <= low && g[e] > 0.0));
+        if (usable(e) && !held)
+            directions.push_back(unit(e));
+    }
+    return directions;
+}
+
+// The step d = Z u along the directions Z that solves
+// (Z'AZ + damping diag(Z'AZ)) u = -Z'g by an LDL' factorisation, A and g
+// of k coordinates; false when there is no direction, when the damped
+// matrix is not positive definite to rounding or the step is not finite.
+bool dampedStep(const std::vector<double>& A, const std::vector<double>& g,
+                const std::vector<std::vector<double>>& Z, double damping, std::vector<double>& d)
+{
+    const std::size_t k = g.size();
+    const std::size_t m = Z.size();
+    d.assign(k, 0.0);
+    if (m == 0)
+        return false;
+    // M = Z'AZ and b = -Z'g.
+    std::vector<double> M(m * m, 0.0);
+    std::vector<double> z(m, 0.0);
+    for (std::size_t i = 0; i < m; ++i) {
+        for (std::size_t e = 0; e < k; ++e)
+            z[i] -= Z[i][e] * g[e];
+        for (std::size_t j = 0; j <= i; ++j) {
+            double s = 0.0;
+            for (std::size_t e = 0; e < k; ++e)
+                for (std::size_t f = 0; f < k; ++f)
+                    s += Z[i][e] * A[e * k + f] * Z[j][f];
+            M[i * m + j] = s;
+            M[j * m + i] = s;
+        }
+    }
+    std::vector<double> L(m * m, 0.0);
+    std::vector<double> D(m, 0.0);
+    for (std::size_t j = 0; j < m; ++j) {
+        double dj = M[j * m + j] * (1.0 + damping);
+        for (std::size_t l = 0; l < j; ++l)
+            dj -= L[j * m + l] * L[j * m + l] * D[l];
+        if (!(dj > 0.0) || !std::isfinite(dj))
+            return false;
+        D[j] = dj;
+        for (std::size_t i = j + 1; i < m; ++i) {
+            double s = M[i * m + j];
+            for (std::size_t l = 0; l < j; ++l)
+                s -= L[i * m + l] * L[j * m + l] * D[l];
+            L[i * m + j] = s / dj;
+        }
+    }
+    for (std::size_t i = 0; i < m; ++i)
+        for (std::size_t l = 0; l < i; ++l)
+            z[i] -= L[i * m + l] * z[l];
+    for (std::size_t i = 0; i < m; ++i)
+        z[i] /= D[i];
+    for (std::size_t i = m; i-- > 0;) {
+        for (std::size_t l = i + 1; l < m; ++l)
+            z[i] -= L[l * m + i] * z[l];
+        if (!std::isfinite(z[i]))
+            return false;
+    }
+    for (std::size_t i = 0; i < m; ++i)
+        for (std::size_t e = 0; e < k; ++e)
+            d[e] += Z[i][e] * z[i];
+    return true;
+}
+
+// The decrease of the sum of squares that the linear model of the
+// residuals predicts for the step d: -2 g'd - d'A d (the sum is r'r, its
+// gradient 2 g = 2 J'r).
+double predictedDecrease(const std::vector<double>& A, const std::vector<double>& g, const std::vector<double>& d,
+                         std::size_t k)
+{
+    double linear = 0.0;
+    double quadratic = 0.0;
+    for (std::size_t i = 0; i < k; ++i) {
+        linear += g[i] * d[i];
+        double row = 0.0;
+        for (std::size_t j = 0; j < k; ++j)
+            row += A[i * k + j] * d[j];
+        quadratic += d[i] * row;
+    }
+    return -2.0 * linear - quadratic;
+}
+
 }  // namespace
+
+// What the phases of one fit share: the region, the model's coordinates in
+// the list's order, and each coordinate's tolerances and difference step.
+struct BoxJenkinsModel::Search {
+    SearchRegion region;
+    std::vector<double*> coordinate;
+    double meanRange = 0.0;
+    // Each coordinate's last move in the coordinate passes: the first step
+    // of its next fine search.
+    std::vector<double> lastMove;
+
+    bool isMean(std::size_t e) const { return region.order[e] == 0; }
+    double coarseTolerance(std::size_t e) const
+    {
+        return isMean(e) ? meanRange * kMeanCoarseTolerance : kCoefficientCoarseTolerance;
+    }
+    double fineTolerance(std::size_t e) const
+    {
+        return isMean(e) ? meanRange * kMeanFineTolerance : kCoefficientFineTolerance;
+    }
+    double differenceStep(std::size_t e) const
+    {
+        return isMean(e) ? meanRange * kMeanDifferenceStep : kCoefficientDifferenceStep;
+    }
+    std::vector<double> point() const
+    {
+        std::vector<double> x;
+        for (const double* c : coordinate)
+            x.push_back(*c);
+        return x;
+    }
+    void moveTo(const std::vector<double>& x) const
+    {
+        for (std::size_t e = 0; e < coordinate.size(); ++e)
+            *coordinate[e] = x[e];
+    }
+    // Per coordinate of x: +1 for a coefficient within `within` of the
+    // upper end of its interval (at least its fine tolerance), -1 of the
+    // lower end, 0 otherwise (and for the mean, and for an interval too
+    // short to release from).
+    std::vector<double> endsOf(const std::vector<double>& x, double within) const
+    {
+        std::vector<double> side(x.size(), 0.0);
+        for (std::size_t e = 0; e < x.size(); ++e) {
+            double low = 0.0;
+            double high = 0.0;
+            region.interval(x, e, low, high);
+            if (isMean(e) || !(high - low > 2.0 * kBoundRelease))
+                continue;
+            const double near = std::fmax(within, fineTolerance(e));
+            if (x[e] >= high - near)
+                side[e] = 1.0;
+            else if (x[e] <= low + near)
+                side[e] = -1.0;
+        }
+        return side;
+    }
+};
 
 BoxJenkinsModel::BoxJenkinsModel()
     : BoxJenkinsModel(0, 0, 0, 0, false, 0, 0, 0, 0, 0)
@@ -371,6 +682,7 @@ double BoxJenkinsModel::sumOfSquaredErrors()
 {
     const std::int32_t n = numHistoricalValues;
     const std::int32_t m = static_cast<std::int32_t>(arSpan());
+    ++evaluations_;
     notePass(values.data(), n);
     // backcast writes out[1 .. m], all that the predictions read.
     backcasts.resize(static_cast<std::size_t>(m) + 1);
@@ -404,6 +716,13 @@ double BoxJenkinsModel::evaluate(double x)
     return sse;
 }
 
+void BoxJenkinsModel::residualsInto(std::vector<double>& out) const
+{
+    out.resize(values.size());
+    for (std::size_t t = 0; t < values.size(); ++t)
+        out[t] = values[t] - predictions[t];
+}
+
 void BoxJenkinsModel::fit(Series& series)
 {
     // Whatever happens, the list is emptied and the working arrays freed.
@@ -421,6 +740,7 @@ void BoxJenkinsModel::fit(Series& series)
     } cleanup{*this};
 
     fittedSeries = &series;
+    evaluations_ = 0;
     const std::int32_t n = numHistoricalValues;
     values.assign(static_cast<std::size_t>(n > 0 ? n : 0), 0.0);
     for (std::int32_t i = 0; i < n; ++i)
@@ -440,184 +760,334 @@ void BoxJenkinsModel::fit(Series& series)
             v = std::ldexp(v, -scale);
 
     // The coordinates in visiting order; each coefficient but the last of
-    // its group is bounded by the next one.
-    std::vector<double>* groups[4] = {&arCoefficients, &maCoefficients, &seasonalArCoefficients,
-                                      &seasonalMaCoefficients};
-    for (std::vector<double>* group : groups) {
+    // its group is bounded by the next one; the mean comes last.
+    Search search;
+    for (std::vector<double>* group :
+         {&arCoefficients, &maCoefficients, &seasonalArCoefficients, &seasonalMaCoefficients}) {
         const std::size_t order = group->size();
         for (std::size_t i = 0; i < order; ++i) {
             if (i + 1 < order)
                 parameters.addParameterWithNeighbour((*group)[i], (*group)[i + 1]);
             else
                 parameters.addParameter((*group)[i]);
+            search.coordinate.push_back(&(*group)[i]);
+            search.region.order.push_back(static_cast<std::int32_t>(order));
+            search.region.place.push_back(static_cast<std::int32_t>(i));
         }
     }
-    double meanLow = 0.0;
-    double meanHigh = 0.0;
     if (hasConstant) {
         processMean = std::ldexp(checkedMean(series, QD_LAST, QD_ALL), -scale);
-        meanLow = std::ldexp(minimumOfValues(series, QD_LAST, QD_ALL), -scale);
-        meanHigh = std::ldexp(maximumOfValues(series, QD_LAST, QD_ALL), -scale);
+        search.region.meanLow = std::ldexp(minimumOfValues(series, QD_LAST, QD_ALL), -scale);
+        search.region.meanHigh = std::ldexp(maximumOfValues(series, QD_LAST, QD_ALL), -scale);
+        search.meanRange = search.region.meanHigh - search.region.meanLow;
         parameters.addParameter(processMean);
+        search.coordinate.push_back(&processMean);
+        search.region.order.push_back(0);
+        search.region.place.push_back(0);
     }
 
-    const std::uint32_t entries = parameters.entries();
-    const double meanRange = meanHigh - meanLow;
-    // Each step keeps a coordinate only where its search found a lower sum
-    // of squares than the current point's, so the sum never rises from one
-    // step to the next.
-    double sse = entries > 0 ? sumOfSquaredErrors() : 0.0;
-    std::vector<double> lastMove(entries, 0.0);
-    // The interval and the tolerances of entry e (the one at the cursor).
-    auto intervalOf = [&](std::uint32_t e, double& low, double& high, double& coarse, double& fine) {
-        coarse = kCoefficientCoarseTolerance;
-        fine = kCoefficientFineTolerance;
-        if (hasConstant && e + 1 == entries) {
-            low = meanLow;
-            high = meanHigh;
-            coarse = meanRange * kMeanCoarseTolerance;
-            fine = meanRange * kMeanFineTolerance;
-            return;
-        }
-        // Which group and which coefficient of it the entry is.
-        std::uint32_t index = e;
-        const std::vector<double>* group = nullptr;
-        for (std::vector<double>* g : groups) {
-            if (index < g->size()) {
-                group = g;
-                break;
-            }
-            index -= static_cast<std::uint32_t>(g->size());
-        }
-        const double v = parameters.currentNeighbourValue();
-        low = v - 1.0;
-        high = 1.0 - v;
-        if (group != nullptr && group->size() == 2 && index == 1)
-            high = 1.0 - std::fabs((*group)[0]);
-        // A neighbour above 1 (possible from order 3 on) turns the
-        // interval round; the search takes it the right way up.
-        if (low > high)
-            std::swap(low, high);
-    };
-    // The coarse and the fine phase (only the fine one when finePhase is
-    // set) from the current point, whose sum of squares is current; returns
-    // the sum of squares at the point it ends on.
-    auto search = [&](double current, bool finePhase) {
-        std::int32_t passes = 0;
-        for (;;) {
-            bool moved = false;
-            const double passStart = current;
-            for (std::uint32_t step = 0; step < entries; ++step) {
-                const std::uint32_t e = parameters.cursor();
-                double low = 0.0;
-                double high = 0.0;
-                double coarse = 0.0;
-                double fine = 0.0;
-                intervalOf(e, low, high, coarse, fine);
-                double& parameter = parameters.currentParameter();
-                const double start = parameter;
-                const bool inside = start >= low && start <= high;
-                double x = start;
-                double found = 0.0;
-                if (!finePhase || !inside) {
-                    found = minimizeFromBracketToWidth(*this, low, high, coarse, x);
-                } else {
-                    const double near = std::fmax(std::fabs(lastMove[e]), kLeastStepInTolerances * fine);
-                    found = minimizeNear(*this, start, current, near, low, high, fine, x);
-                }
-                // A current point outside its interval (its neighbour moved)
-                // gives way to the interval's best.
-                if (found < current || !inside) {
-                    parameter = x;
-                    current = found;
-                }
-                lastMove[e] = parameter - start;
-                if (std::fabs(lastMove[e]) > fine)
-                    moved = true;
-                parameters.advanceCursor();
-            }
-            ++passes;
-            if (finePhase) {
-                if (passes > kMaxPasses || !moved)
-                    break;
-            } else if (!moved || passes > kMaxPasses || (passes >= 2 && passStart - current <= kCoarsePhaseChange * passStart)) {
-                finePhase = true;
-                passes = 0;
-            }
-        }
-        return current;
-    };
-    sse = search(sse, false);
+    search.lastMove.assign(search.coordinate.size(), 0.0);
+    double sse = parameters.entries() > 0 ? sumOfSquaredErrors() : 0.0;
+    sse = coarsePasses(search, sse);
+    const std::vector<double> start = search.point();
+    const std::vector<double> startMoves = search.lastMove;
+    const double startSse = sse;
+    sse = releaseFromBound(search, jointSteps(search, sse), &BoxJenkinsModel::jointSteps);
+    // Joint steps that end on or near an end of an interval (within
+    // kNearAnEnd) may have left a valley that leads to a lower minimum
+    // inside: from the same start, fine coordinate passes (which stay in
+    // such a valley), the release from their end with fine passes, and the
+    // joint steps run too, and the lower end is kept.
+    const std::vector<double> side = search.endsOf(search.point(), kNearAnEnd);
+    if (std::any_of(side.begin(), side.end(), [](double v) { return v != 0.0; })) {
+        const std::vector<double> joint = search.point();
+        search.moveTo(start);
+        search.lastMove = startMoves;
+        const double fine = finePasses(search, startSse);
+        const double other = jointSteps(search, releaseFromBound(search, fine, &BoxJenkinsModel::finePasses));
 
-    // A coefficient that ends on an end of its interval (an AR coefficient
-    // of 1, where the mean drops out of the recursion, an MA coefficient on
-    // the invertibility bound) can hold the search on a point where no
-    // single coordinate goes downhill, although the sum of squares falls
-    // along a joint move of that coefficient and another (the mean). From
-    // that point with each such coefficient moved a release inside its
-    // interval (kBoundRelease, then a tenth of it) and the mean searched
-    // afresh over its whole interval, fine passes run once more (each
-    // released coefficient's first step the release); their end is taken
-    // only where its sum of squares is lower, so that the sum never rises.
-    if (entries > 0) {
-        std::vector<double> saved(entries, 0.0);
-        // Per entry: +1 on the upper end, -1 on the lower, 0 elsewhere.
-        std::vector<int> side(entries, 0);
-        bool onBound = false;
-        for (std::uint32_t step = 0; step < entries; ++step) {
-            const std::uint32_t e = parameters.cursor();
-            const double parameter = parameters.currentParameter();
-            saved[e] = parameter;
-            if (!(hasConstant && e + 1 == entries)) {
-                double low = 0.0;
-                double high = 0.0;
-                double coarse = 0.0;
-                double fine = 0.0;
-                intervalOf(e, low, high, coarse, fine);
-                if (high - low > 2.0 * kBoundRelease) {
-                    if (parameter >= high - fine)
-                        side[e] = 1;
-                    else if (parameter <= low + fine)
-                        side[e] = -1;
-                    onBound = onBound || side[e] != 0;
-                }
-            }
-            parameters.advanceCursor();
-        }
-        for (double release : {kBoundRelease, kBoundRelease / 10.0}) {
-            if (!onBound)
-                break;
-            for (std::uint32_t e = 0; e < entries; ++e) {
-                *parameters[e].parameter = saved[e] - side[e] * release;
-                if (side[e] != 0)
-                    lastMove[e] = release;
-            }
-            double released = sumOfSquaredErrors();
-            if (hasConstant) {
-                while (parameters.cursor() + 1 != entries)
-                    parameters.advanceCursor();
-                double x = processMean;
-                const double found =
-                    minimizeFromBracketToWidth(*this, meanLow, meanHigh, meanRange * kMeanCoarseTolerance, x);
-                if (found < released) {
-                    processMean = x;
-                    released = found;
-                }
-                parameters.advanceCursor();
-            }
-            released = search(released, true);
-            if (released < sse) {
-                sse = released;
-                break;
-            }
-            for (std::uint32_t e = 0; e < entries; ++e)
-                *parameters[e].parameter = saved[e];
-        }
+        if (other < sse)
+            sse = other;
+        else
+            search.moveTo(joint);
     }
+
     processMean = std::ldexp(processMean, scale);
     searchScale_ = scale;
     scaledResidualSumOfSquares_ = sse;
     residualSumOfSquares = std::ldexp(sse, 2 * scale);
+}
+
+// One coordinate pass: each coordinate in turn (at the current values of
+// the others) searched, coarse over its whole interval to its coarse
+// tolerance, fine near its value to its fine tolerance (from a step of its
+// last move, at least kLeastStepInTolerances of that tolerance), and moved
+// where that search found a lower sum of squares than sse; a coordinate
+// outside its interval (its neighbour having moved) takes the interval's
+// best. Returns whether a coordinate moved by more than its fine tolerance;
+// false as well when the budget ran out before the pass ended.
+bool BoxJenkinsModel::coordinatePass(Search& search, double& sse, bool fine)
+{
+    const std::uint32_t entries = parameters.entries();
+    bool moved = false;
+    for (std::uint32_t step = 0; step < entries; ++step) {
+        if (evaluations_ >= kMaxSumsOfSquaresPerFit)
+            return false;
+        const std::uint32_t e = parameters.cursor();
+        double low = 0.0;
+        double high = 0.0;
+        search.region.interval(search.point(), e, low, high);
+        double& parameter = parameters.currentParameter();
+        const double start = parameter;
+        const bool inside = start >= low && start <= high;
+        double x = start;
+        double found = 0.0;
+        if (fine && inside) {
+            const double tolerance = search.fineTolerance(e);
+            const double near = std::fmax(std::fabs(search.lastMove[e]), kLeastStepInTolerances * tolerance);
+            found = minimizeNear(*this, start, sse, near, low, high, tolerance, x);
+        } else {
+            found = minimizeFromBracketToWidth(*this, low, high, search.coarseTolerance(e), x);
+        }
+        if (found < sse || !inside) {
+            parameter = x;
+            sse = found;
+        }
+        search.lastMove[e] = parameter - start;
+        if (std::fabs(search.lastMove[e]) > search.fineTolerance(e))
+            moved = true;
+        parameters.advanceCursor();
+    }
+    return moved;
+}
+
+// Coarse coordinate passes, the start of the search. Stop: a pass after
+// the first changed the sum of squares by at most kCoarsePhaseChange of it,
+// or a pass moved no coordinate by more than its fine tolerance, or
+// kMaxCoarsePasses passes ran, or the budget is spent.
+double BoxJenkinsModel::coarsePasses(Search& search, double sse)
+{
+    for (std::int32_t pass = 1; pass <= kMaxCoarsePasses; ++pass) {
+        const double passStart = sse;
+        if (!coordinatePass(search, sse, false) || (pass >= 2 && passStart - sse <= kCoarsePhaseChange * passStart))
+            break;
+    }
+    return sse;
+}
+
+// Fine coordinate passes (another start where the joint steps end near an
+// end of an interval). Stop: a pass moved no coordinate by more than its
+// fine tolerance, or kMaxFinePasses passes ran, or the budget is spent.
+double BoxJenkinsModel::finePasses(Search& search, double sse)
+{
+    for (std::int32_t pass = 1; pass <= kMaxFinePasses; ++pass)
+        if (!coordinatePass(search, sse, true))
+            break;
+    return sse;
+}
+
+// The derivative columns of the residuals r at x into J (column e at
+// J[e n]): with `central`, central differences of each coefficient's step
+// where both sides lie in the region, else (and without `central`) a
+// forward difference into the region; the residuals are linear in the
+// mean, so its column is a forward difference. A coordinate with no step
+// (a mean whose values have no range) gets a zero column. Leaves the model
+// at x.
+void BoxJenkinsModel::derivativeColumns(Search& search, const std::vector<double>& x, const std::vector<double>& r,
+                                        std::vector<double>& J, bool central)
+{
+    const std::size_t n = r.size();
+    std::vector<double> up;
+    std::vector<double> down;
+    std::vector<double> trial;
+    // The residuals at x moved by h in coordinate e, into out; whether that
+    // point lies in the region.
+    auto residualsAt = [&](std::size_t e, double h, std::vector<double>& out, bool evaluateOutside) {
+        trial = x;
+        trial[e] += h;
+        std::vector<double> inside = trial;
+        search.region.project(inside);
+        const bool in = inside == trial;
+        if (in || evaluateOutside) {
+            search.moveTo(trial);
+            sumOfSquaredErrors();
+            residualsInto(out);
+        }
+        return in;
+    };
+    for (std::size_t e = 0; e < search.coordinate.size(); ++e) {
+        double* const c = &J[e * n];
+        std::fill(c, c + n, 0.0);
+        const double h = search.differenceStep(e);
+        if (!(h > 0.0))
+            continue;
+        const bool upInside = residualsAt(e, h, up, false);
+        if (upInside && central && !search.isMean(e) && residualsAt(e, -h, down, false)) {
+            for (std::size_t t = 0; t < n; ++t)
+                c[t] = (up[t] - down[t]) / (2.0 * h);
+        } else if (upInside) {
+            for (std::size_t t = 0; t < n; ++t)
+                c[t] = (up[t] - r[t]) / h;
+        } else {
+            residualsAt(e, -h, down, true);
+            for (std::size_t t = 0; t < n; ++t)
+                c[t] = (r[t] - down[t]) / h;
+        }
+    }
+    search.moveTo(x);
+}
+
+// Joint steps: damped Gauss-Newton (Levenberg-Marquardt) steps on every
+// coordinate at once, from the derivative columns J of the residuals r at
+// the current point (derivativeColumns), each step projected onto the
+// region and kept only where the sum of squares is strictly lower. A
+// coordinate on a fixed end of its interval stays there while the sum
+// falls outward, and two coefficients on an edge of their triangle move
+// along it (stepDirections); a step past an end is brought back by the
+// projection. The damping follows how well the linear model predicted the
+// last kept step. Stop (judged on central differences, from forward ones
+// until a stop holds on them): the full Gauss-Newton step predicts a
+// decrease of at most kJointStepsPredictedDecrease of the sum (the least
+// sum to that fraction), or a kept step lowered it by no more, or no
+// damping lowers it before the damped step predicts no more or the damping
+// passes kMostDamping (a minimum to the rounding of the point), or the
+// budget cannot pay for the next step.
+double BoxJenkinsModel::jointSteps(Search& search, double sse)
+{
+    const std::size_t k = search.coordinate.size();
+    const std::size_t n = values.size();
+    if (k == 0 || n == 0 || evaluations_ >= kMaxSumsOfSquaresPerFit)
+        return sse;
+    std::vector<double> x = search.point();
+    std::vector<double> r;
+    sse = sumOfSquaredErrors();
+    residualsInto(r);
+    std::vector<double> J(n * k, 0.0);
+    std::vector<double> A(k * k, 0.0);
+    std::vector<double> g(k, 0.0);
+    std::vector<double> d;
+    std::vector<double> trial;
+    double damping = kInitialDamping;
+    double lastDecrease = HUGE_VAL;
+    bool central = false;
+    while (sse > 0.0 && evaluations_ + 2 * static_cast<std::int64_t>(k) + 1 <= kMaxSumsOfSquaresPerFit) {
+        derivativeColumns(search, x, r, J, central);
+        search.moveTo(x);
+        for (std::size_t i = 0; i < k; ++i) {
+            double s = 0.0;
+            for (std::size_t t = 0; t < n; ++t)
+                s += J[i * n + t] * r[t];
+            g[i] = s;
+            for (std::size_t j = 0; j <= i; ++j) {
+                double a = 0.0;
+                for (std::size_t t = 0; t < n; ++t)
+                    a += J[i * n + t] * J[j * n + t];
+                A[i * k + j] = a;
+                A[j * k + i] = a;
+            }
+        }
+        const std::vector<std::vector<double>> directions = stepDirections(search.region, x, g, A);
+        const bool converged = dampedStep(A, g, directions, kLeastDamping, d) &&
+                               !(predictedDecrease(A, g, d, k) > kJointStepsPredictedDecrease * sse);
+        bool lowered = false;
+        for (; !converged && damping <= kMostDamping && evaluations_ < kMaxSumsOfSquaresPerFit; damping *= 10.0) {
+            if (!dampedStep(A, g, directions, damping, d))
+                continue;
+            // A longer damping predicts less still.
+            if (!(predictedDecrease(A, g, d, k) > kJointStepsPredictedDecrease * sse))
+                break;
+            trial = x;
+            for (std::size_t e = 0; e < k; ++e)
+                trial[e] += d[e];
+            search.region.project(trial);
+            if (trial == x)
+                continue;
+            search.moveTo(trial);
+            const double f = sumOfSquaredErrors();
+            if (f < sse) {
+                for (std::size_t e = 0; e < k; ++e)
+                    d[e] = trial[e] - x[e];
+                const double gain = (sse - f) / predictedDecrease(A, g, d, k);
+                lastDecrease = sse - f;
+                x = trial;
+                sse = f;
+                residualsInto(r);
+                lowered = true;
+                if (gain > kWellPredicted)
+                    damping = std::fmax(damping / 10.0, kLeastDamping);
+                else if (!(gain > kPoorlyPredicted))
+                    damping *= 10.0;
+                break;
+            }
+        }
+        search.moveTo(x);
+        if (converged || !lowered || !(lastDecrease > kJointStepsPredictedDecrease * sse)) {
+            // A stop is judged on central differences.
+            if (central)
+                break;
+            central = true;
+            lastDecrease = HUGE_VAL;
+            damping = std::fmin(damping, kInitialDamping);
+        }
+    }
+    search.moveTo(x);
+    return sse;
+}
+
+// Release from a bound: a coefficient that ends on an end of its interval
+// (an AR coefficient of 1, where the mean drops out of the recursion, an MA
+// coefficient on the invertibility bound) can hold the search on a point
+// from which the sum of squares falls only along a path that first leaves
+// the end. Each such coefficient is moved kBoundRelease inside, the mean
+// searched afresh over its whole interval, and the phase `refine` (the
+// joint steps, or fine coordinate passes) runs from there; where that does
+// not lower the sum by more than kJointStepsPredictedDecrease of it, the
+// same from a tenth of the release (for a minimum close to the end). Stop:
+// after that (or when the budget is spent), on the lowest of their ends
+// and the point itself.
+double BoxJenkinsModel::releaseFromBound(Search& search, double sse, Phase refine)
+{
+    const std::size_t k = search.coordinate.size();
+    const std::vector<double> saved = search.point();
+    std::vector<double> best = saved;
+    const std::vector<double> side = search.endsOf(saved, 0.0);
+    if (std::all_of(side.begin(), side.end(), [](double v) { return v == 0.0; }))
+        return sse;
+    const std::uint32_t entries = parameters.entries();
+    for (double release : {kBoundRelease, kBoundRelease / 10.0}) {
+        if (evaluations_ >= kMaxSumsOfSquaresPerFit)
+            break;
+        std::vector<double> x = saved;
+        for (std::size_t e = 0; e < k; ++e) {
+            x[e] -= side[e] * release;
+            if (side[e] != 0.0)
+                search.lastMove[e] = release;
+        }
+        search.moveTo(x);
+        double released = sumOfSquaredErrors();
+        if (hasConstant) {
+            while (parameters.cursor() + 1 != entries)
+                parameters.advanceCursor();
+            double m = processMean;
+            const double found = minimizeFromBracketToWidth(*this, search.region.meanLow, search.region.meanHigh,
+                                                            search.coarseTolerance(k - 1), m);
+            if (found < released) {
+                processMean = m;
+                released = found;
+            }
+            parameters.advanceCursor();
+        }
+        released = (this->*refine)(search, released);
+        const bool lowered = sse - released > kJointStepsPredictedDecrease * sse;
+        if (released < sse) {
+            sse = released;
+            best = search.point();
+        }
+        search.moveTo(best);
+        if (lowered)
+            break;
+    }
+    return sse;
 }
 
 std::int32_t BoxJenkinsModel::compute(Series& series, std::int32_t flag)

@@ -26,6 +26,7 @@
 namespace {
 
 #include "BoxJenkinsReference.inc"
+#include "BoxJenkinsValleyReference.inc"
 #include "BoxJenkinsBoundReference.inc"
 #include "SeriesStatsReference.inc"
 
@@ -885,6 +886,50 @@ TEST(BoxJenkinsModel, FitLeavesAPointWhereACoefficientStoppedOnItsBound)
     EXPECT_NEAR(model.processMean, kN2821Fit[0], 1e-8);
     EXPECT_NEAR(model.arCoefficient(0), kN2821Fit[1], 1e-4);
     EXPECT_NEAR(model.seasonalArCoefficient(0), kN2821Fit[2], 1e-4);
+}
+
+TEST(BoxJenkinsModel, FitFollowsValleysAndEdgesToTheLeastSquares)
+{
+    // Least sums that no search of one coefficient at a time reaches: along
+    // the phi ~ theta ridge of an ARMA(1,1) (N1513), far along the valley
+    // of an AR(2) whose mean lies on the smallest value (N0475), and on
+    // the edge phi1 + phi2 = 1 of the stationarity triangle, where the fit
+    // must slide along the edge. Reference: Newton at 40 digits over the
+    // fit's own region (make_boxjenkins_valley_reference.py).
+    struct Case {
+        const char* name;
+        const std::vector<double>& values;
+        bool constant;
+        std::int32_t p, q;
+        const std::vector<double>& fit;  // the mean first with a constant, then phi, theta
+        double css;
+    };
+    const Case cases[] = {
+        {"N1513 ARMA(1,1)", kN1513Values, true, 1, 1, kN1513Fit, kN1513Css},
+        {"N0475 AR(2)", kN0475Values, true, 2, 0, kN0475Fit, kN0475Css},
+        {"edge AR(2)", kEdgeValues, false, 2, 0, kEdgeFit, kEdgeCss},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::int32_t n = static_cast<std::int32_t>(c.values.size());
+        Series s;
+        fillSeries(s, c.values);
+        BoxJenkinsModel model(n - 1, n, 0, 12, c.constant, 0, c.p, c.q, 0, 0);
+        model.fit(s);
+        EXPECT_GE(model.residualSumOfSquares, c.css * (1.0 - 1e-12));
+        EXPECT_LE(model.residualSumOfSquares, c.css * (1.0 + 1e-9));
+        std::size_t k = 0;
+        if (c.constant) {
+            EXPECT_NEAR(model.processMean, c.fit[k++], 1e-5 * std::fabs(c.fit[0]));
+        }
+        for (std::int32_t i = 0; i < c.p; ++i)
+            EXPECT_NEAR(model.arCoefficient(i), c.fit[k++], 1e-5);
+        for (std::int32_t i = 0; i < c.q; ++i)
+            EXPECT_NEAR(model.maCoefficient(i), c.fit[k++], 1e-5);
+        if (!c.constant && c.p == 2) {  // on the edge, and not beyond it
+            EXPECT_LE(model.arCoefficient(1), 1.0 - std::fabs(model.arCoefficient(0)));
+        }
+    }
 }
 
 }  // namespace
