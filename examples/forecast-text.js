@@ -27,9 +27,11 @@ function trim(text) { return String(text).replace(/^\s+|\s+$/g, ""); }
 //
 // `level` and `last` describe the data a value in their unit comes from:
 // their largest magnitude, and the power of ten of the last digit their
-// text carries (lastDigitOf). In exponent form such a value shows its
-// digits down to that power, as the data do (4.536217e+252 beside data
-// written 3.400000e+252), and never fewer than four.
+// text carries (lastDigitOf). Such a value shows its digits down to that
+// power, as the data do: in fixed form at least the data's decimals (a
+// forecast of 0.04 beside data written 0.25 is 0.04, not 0.0; beside data
+// written 0.3125, 0.3125, not 0.3), in exponent form at least four
+// (4.536217e+252 beside data written 3.400000e+252).
 function num(x, digits, level, last) {
     if (typeof x != "number") return String(x);
     if (!isFinite(x)) return "n/a";
@@ -45,7 +47,15 @@ function num(x, digits, level, last) {
     if (a >= 1e14 || (a > 0 && (level === undefined ? belowLastDigit(a, digits) && a < 1e-4
                                                     : digits > 0 && Math.abs(level) < Math.pow(10, -digits))))
         return exponentForm(x, exponentDecimals(x, digits, last));
-    return fixedForm(x, digits);
+    return fixedForm(x, fixedDecimals(x, digits, last));
+}
+
+// The decimals of a value in fixed form: `digits`, or the data's own where
+// they are written to more, up to the 17 significant digits that tell
+// every double apart.
+function fixedDecimals(x, digits, last) {
+    if (last === undefined || !isFinite(last) || -last <= digits) return digits;
+    return Math.max(digits, Math.min(-last, x == 0 ? -last : 17 - exactDecimal(x).point));
 }
 
 // The decimals of a value in exponent form: at least 3, and as many as

@@ -473,8 +473,9 @@ function mapeTerm(x, f) {
     return isFinite(diff) ? 100 * (diff / Math.abs(x)) : 100 * (Math.abs(x / 2 - f / 2) / Math.abs(x / 2));
 }
 
-// Whether a value of the hold-out table prints as zero there (0.0, or a
-// value within the data's rounding of zero): the measures count it as the
+// Whether a value of the hold-out table prints as zero there (0.0, or 0.00
+// and so on with the data's decimals, or a value within the data's
+// rounding of zero): the measures count it as the
 // 0 the table shows, so that a row can be recomputed from the table.
 function printsAsZero(x, level, last) {
     return isFinite(x) && !/[1-9]/.test(num(x, 1, level, last).replace(/e.*$/, ""));

@@ -66,8 +66,8 @@ check(clean.status == 0, "clean.csv: status " + clean.status + "\n" + clean.text
 check(clean.text.indexOf("recommended settings (Selvane 0, 12, -3, 12, 1, -3)") > 0 &&
       clean.text.indexOf("season: 12 periods (from the monthly labels)") > 0,
       "clean.csv: the headline names the recommended settings and the season\n" + clean.text);
-check(/\n    1961-01 +\d+\.\d +\[ *\d+\.\d, +\d+\.\d\]/.test(clean.text) &&
-      /\n    1961-12 +\d+\.\d/.test(clean.text), "clean.csv: forecasts labelled 1961-01 to 1961-12\n" + clean.text);
+check(/\n    1961-01 +\d+\.\d\d +\[ *\d+\.\d\d, +\d+\.\d\d\]/.test(clean.text) &&
+      /\n    1961-12 +\d+\.\d\d/.test(clean.text), "clean.csv: forecasts labelled 1961-01 to 1961-12\n" + clean.text);
 check(/fit-error interval/.test(clean.text), "clean.csv: the interval is named for what it is");
 check(/\n  Alpha \(smooths the level\): [\d.]+\r?\n  Beta \(smooths the seasonal factors\): [\d.]+\r?\n  Gamma \(smooths the trend\): /.test(clean.text) &&
       /\n  Seasonal Index: Jan: \d\.\d{4}, Feb: \d\.\d{4}, [^\n]*, Dec: \d\.\d{4}\r?\n/.test(clean.text),
@@ -102,7 +102,7 @@ for (var k = 0; k < sameForms.length; k++) {
 // A single column holds values only, numbered from 1.
 var only = runCase("values-only.csv", ["3", "12"]);
 check(only.status == 0 && /: 36 observations, 1 to 36\n/.test(only.text) &&
-      /\n    37 +\d+\.\d +\[/.test(only.text) && /Seasonal Index: 1: \d\.\d{4}, 2: /.test(only.text) && /season: 12 periods \(from the SEASON argument\)/.test(only.text),
+      /\n    37 +\d+\.\d\d +\[/.test(only.text) && /Seasonal Index: 1: \d\.\d{4}, 2: /.test(only.text) && /season: 12 periods \(from the SEASON argument\)/.test(only.text),
       "values-only.csv 3 12: status " + only.status + "\n" + only.text);
 
 // Several value columns: the first series as in the clean file, through the
@@ -263,7 +263,7 @@ check(clean.errors.length == 0, "clean.csv: nothing on standard error\n" + clean
 // A column whose other values show "." as the decimal point reads 1.090 as
 // a decimal.
 r = runCase("three-decimals.csv");
-check(r.status == 0 && /\n  1960-01 +1\.0 /.test(r.text), "three-decimals.csv: 1.090 read as a decimal\n" + r.text);
+check(r.status == 0 && /\n  1960-01 +1\.0417 /.test(r.text), "three-decimals.csv: 1.090 read as a decimal\n" + r.text);
 
 // ---- arguments: exit status 2 and what is wrong -------------------------
 
@@ -330,7 +330,7 @@ check(/^Data set is too small|^Invalid seasonal length/.test(rows["Holt-Winters,
       "twenty-months.csv: Holt-Winters not applicable with the engine's reason\n" + short_.text);
 check(/\(engine error 30\d\d\)$/.test(rows["Box-Jenkins (0,1,1)(0,1,1)12, log"] || ""),
       "twenty-months.csv: Box-Jenkins not applicable\n" + short_.text);
-check(rows["simple exponential smoothing"] == "figures" && /\n  1959-08 +559\.8 +\d/.test(short_.text),
+check(rows["simple exponential smoothing"] == "figures" && /\n  1959-08 +559\.75 +\d/.test(short_.text),
       "twenty-months.csv: the rest of the table in place\n" + short_.text);
 
 var weekly = runCase("weekly.csv", ["8", "52"]);
@@ -453,11 +453,15 @@ var numbers = [[0.02296, 4, "0.0230"], [0.00557, 3, "0.006"], [0.05, 1, "0.1"], 
                [-3.1e-9, 1, "0.0", 622], [2.5e-6, 2, "0.00", 0.5], [2.5e-6, 2, "2.500e-6", 4e-6],
                // In exponent form, down to the last digit the data carry
                // (the fifth number, its power of ten), at least four
-               // significant digits and at most 17; fixed form as before.
+               // significant digits and at most 17; in fixed form at least
+               // the data's decimals, up to 17 significant digits.
                [4.535758123e252, 1, "4.535758e+252", 6.2e252, 246], [-3.4065e250, 1, "-3.406500e+250", 6.2e252, 244],
                [9.99999996e252, 1, "1.000000e+253", 9e252, 246], [1.5e14, 1, "1.500e+14", 1.5e14, 13],
                [123456789012345.625, 1, "1.2345678901234562e+14", 2e14, -3], [4.589767e-298, 1, "4.589767e-298", 6.2e-298, -304],
-               [9469123456.78, 1, "9469123456.8", 9.5e9, -2], [0.31254, 1, "0.3", 0.35, -4]];
+               [9469123456.78, 1, "9469123456.78", 9.5e9, -2], [0.31254, 1, "0.3125", 0.35, -4],
+               [0.04, 1, "0.04", 0.52, -2], [0.04, 1, "0.0", 0.52, -1], [446.35, 1, "446.4", 622, 0],
+               [0.02296, 4, "0.0230", 1.1, -2], [0, 1, "0.00", 0.52, -2], [1.7e-17, 1, "0.00", 0.52, -2],
+               [0.1 + 0.2, 1, "0.30000000000000004", 0.5, -20]];
 for (k = 0; k < numbers.length; k++)
     check(num(numbers[k][0], numbers[k][1], numbers[k][3], numbers[k][4]) === numbers[k][2],
           "num(" + numbers[k][0] + ", " + numbers[k][1] + ", " + numbers[k][3] + ", " + numbers[k][4] + ") = " +
@@ -549,7 +553,7 @@ var formCases = [
     ["form-month-french.csv", [], 0, /\n  The labels look like dates of a form the job does not read \("janv\. 2020"\)[^\n]*SEASON argument/],
     ["form-month-german.csv", [], 0, /\n  The labels look like dates of a form the job does not read \("Januar 2020"\)[^\n]*SEASON argument/],
     ["form-month-spanish.csv", ["12", "12"], 0, /season: 12 periods \(from the SEASON argument\)/],
-    ["billions.csv", [], 0, /\n    1961-01 +\d{11}\.\d +\[ *\d{11}\.\d, +\d{11}\.\d\]\n/],
+    ["billions.csv", [], 0, /\n    1961-01 +\d{11}\.\d\d +\[ *\d{11}\.\d\d, +\d{11}\.\d\d\]\n/],
     ["weekly-short.csv", [], 0, /held back, forecast from the 8 observations before them\.\n  Caution: 52 periods forecast from 8 values/],
     // Values in exponent form with the digits the data carry (written
     // with 7 significant digits): the forecasts, their interval, the fit's
@@ -590,6 +594,11 @@ var formCases = [
     // A column of text between the labels and the values.
     ["text-column.csv", [], 1, /, line 2, field 2 \("region"\): "North" is text, and so is that field on every line: a column of text between the labels and the values[^\n]*\n  Remove the second column \("region"\) from every line and from the header line, so that each line holds its label and its values \("1958-01,340\.00"\)\./],
     ["text-column-no-header.csv", [], 1, /, line 1, field 2: "EUR" is text, and so is that field on every line: a column of text between the labels and the values[^\n]*\n  Remove the second column from every line, so that each line holds its label and its values \("1958-01;340,00"\)\./],
+    // Forecasts, intervals and the hold-out table with the decimals the
+    // data carry: a held-back 0.04 written with two decimals is 0.04 (and
+    // counts in the MAPE), not 0.0; shares written 0.3125, not 0.3.
+    ["two-decimals-falling.csv", [], 0, /\n    17 +-?0\.\d\d +\[-?0\.\d\d, +-?0\.\d\d\]\n[^]*\(1\) +selection[^\n]* +\d+\.\d\d +\d+\.\d\d\n(?![^]*a held-back value is zero)[^]*\n  16 +0\.04 +0\.04 /],
+    ["number-above-values.csv", [], 0, /\n    123 +0\.\d{4} +\[0\.\d{4}, +0\.\d{4}\]\n[^]*\n  119 +0\.3447 +0\.\d{4} /],
     ["constant.csv", [], 0, /, R-squared not defined \(the data are constant: there is no variation about their mean for a fit to explain; the fit is exact\)\n/]
 ];
 for (k = 0; k < formCases.length; k++) {

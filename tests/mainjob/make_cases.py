@@ -408,3 +408,7 @@ write("text-column.csv", "month,region,passengers\n" + "\n".join(
     "%s,%s,%s" % (l, g, v) for l, g, v in zip(labels, REGIONS, values)) + "\n")
 write("text-column-no-header.csv", "\n".join(
     "%s;%s;%s" % (l, "EUR", v.replace(".", ",")) for l, v in zip(labels, values)) + "\n")
+# A stock falling to 0.04, written with two decimals: the held-back 0.04
+# and the forecasts near it print with those two decimals, not as 0.0.
+FALLING_STOCK = [0.52, 0.47, 0.43, 0.40, 0.36, 0.33, 0.30, 0.27, 0.24, 0.21, 0.19, 0.16, 0.13, 0.10, 0.07, 0.04]
+write("two-decimals-falling.csv", "stock\n" + "\n".join("%.2f" % v for v in FALLING_STOCK) + "\n")
