@@ -1,6 +1,7 @@
 #include "SeriesCompute/BoxJenkinsModel.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <new>
 #include <vector>
@@ -74,6 +75,12 @@ const double kBoundRelease = 0.05;
 // Joint steps that end this near an end of an interval are checked against
 // fine coordinate passes from their start.
 const double kNearAnEnd = 0.01;
+// A group of two within this of the upper edge of its triangle (in the
+// coefficients' own unit: a few units of rounding of values up to 2) lies
+// on the edge. A step along the edge lands within rounding of it, on one
+// side or the other as its last bits fall; taken as on it, the point moves
+// along the edge, and the projection puts it there exactly.
+const double kOnEdge = 4.0 * DBL_EPSILON;
 // Every sum of squares of one fit, over all its phases.
 const std::int64_t kMaxSumsOfSquaresPerFit = 5000;
 
@@ -148,6 +155,13 @@ double logVarianceOf(const Series& series, std::int32_t last, std::int32_t count
     return std::log(sum / static_cast<double>(v.size())) + 2.0 * exponent * std::log(2.0);
 }
 
+// Whether (a, b) lies on the upper edges of its triangle, b = 1 - |a|, or
+// beyond them, to kOnEdge.
+bool onUpperEdge(double a, double b)
+{
+    return b >= 1.0 - std::fabs(a) - kOnEdge;
+}
+
 // The region of the search: per entry of the parameter list, in its order,
 // its group's order (0 for the mean) and its place in the group, and the
 // mean's bracket.
@@ -211,8 +225,11 @@ private:
     // interval as the coordinate passes compute it.
     static void projectOntoTriangle(double& a, double& b)
     {
-        if (b >= -1.0 && b <= 1.0 - std::fabs(a))
+        if (b >= -1.0 && b <= 1.0 - std::fabs(a)) {
+            if (onUpperEdge(a, b))
+                b = 1.0 - std::fabs(a);
             return;
+        }
         const double corner[3][2] = {{0.0, 1.0}, {2.0, -1.0}, {-2.0, -1.0}};
         double bestA = a;
         double bestDistance = HUGE_VAL;
@@ -262,7 +279,7 @@ std::vector<std::vector<double>> stepDirections(const SearchRegion& region, cons
         if (region.order[e] == 2) {
             const std::size_t b = e + 1;
             const double side = x[e] >= 0.0 ? 1.0 : -1.0;
-            if (x[b] >= 1.0 - std::fabs(x[e]) && side * g[e] + g[b] < 0.0) {
+            if (onUpperEdge(x[e], x[b]) && side * g[e] + g[b] < 0.0) {
                 std::vector<double> along(k, 0.0);
                 along[e] = 1.0;
                 along[b] = -side;
@@ -891,8 +908,13 @@ double BoxJenkinsModel::finePasses(Search& search, double sse)
 // where both sides lie in the region, else (and without `central`) a
 // forward difference into the region; the residuals are linear in the
 // mean, so its column is a forward difference. A coordinate with no step
-// (a mean whose values have no range) gets a zero column. Leaves the model
-// at x.
+// (a mean whose values have no range) gets a zero column. With `central`, a
+// group of two on an upper edge of its triangle (away from its corner)
+// takes the derivative along the edge as a central difference between two
+// points of the edge, and its first column is set to give it: one-sided
+// columns alone leave the slope along the edge wrong by the order of the
+// step, and the steps along it stop that far from its least sum. Leaves
+// the model at x.
 void BoxJenkinsModel::derivativeColumns(Search& search, const std::vector<double>& x, const std::vector<double>& r,
                                         std::vector<double>& J, bool central)
 {
@@ -933,6 +955,31 @@ void BoxJenkinsModel::derivativeColumns(Search& search, const std::vector<double
             for (std::size_t t = 0; t < n; ++t)
                 c[t] = (r[t] - down[t]) / h;
         }
+    }
+    for (std::size_t e = 0; central && e + 1 < search.coordinate.size(); ++e) {
+        if (search.region.order[e] != 2 || search.region.place[e] != 0)
+            continue;
+        const std::size_t b = e + 1;
+        const double h = search.differenceStep(e);
+        if (!onUpperEdge(x[e], x[b]) || !(std::fabs(x[e]) > h))
+            continue;
+        // Along the edge: (1, -side), side the sign of the first.
+        const double side = x[e] >= 0.0 ? 1.0 : -1.0;
+        trial = x;
+        trial[e] = x[e] + h;
+        trial[b] = 1.0 - std::fabs(trial[e]);
+        search.moveTo(trial);
+        sumOfSquaredErrors();
+        residualsInto(up);
+        trial[e] = x[e] - h;
+        trial[b] = 1.0 - std::fabs(trial[e]);
+        search.moveTo(trial);
+        sumOfSquaredErrors();
+        residualsInto(down);
+        double* const c = &J[e * n];
+        const double* const cb = &J[b * n];
+        for (std::size_t t = 0; t < n; ++t)
+            c[t] = (up[t] - down[t]) / (2.0 * h) + side * cb[t];
     }
     search.moveTo(x);
 }

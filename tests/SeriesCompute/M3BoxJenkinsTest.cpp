@@ -17,12 +17,15 @@ namespace {
 // rule is relative to the sum of squares and the models are ranked on a
 // criterion free of the unit. M3 series whose chosen model changed at a
 // thousand times or a thousandth of their values when the stop rule was
-// absolute and the BIC band moved with the unit.
+// absolute and the BIC band moved with the unit; N821 (quarterly, on
+// logarithms), whose joint steps crawl along the edge of an MA(2) triangle
+// and, at a thousandth, took a point left a rounding unit inside the edge
+// for one off it, stopped short and chose another seasonal order.
 TEST(BoxJenkinsForecast, ChosenModelFreeOfTheDatasUnit)
 {
     const auto& all = m3test::allSeries();
     ASSERT_EQ(all.size(), 3003u);
-    for (std::size_t number : {15u, 25u, 78u, 2728u}) {
+    for (std::size_t number : {15u, 25u, 78u, 821u, 2728u}) {
         const m3test::Labelled& l = all[number - 1];
         SCOPED_TRACE(testing::Message() << "N" << number);
         std::vector<double> chosen[3];
