@@ -82,7 +82,7 @@ private:
     // sum of the squared errors over the range.
     double fitPass();
     // The ceiling with the least sum of squared errors in [low, high] (the
-    // ceilings divided by 2^errorExponent_), starting from ceiling.
+    // ceilings divided by 2^errorExponent_), written to ceiling.
     void searchCeiling(double low, double high, double spread, double& ceiling);
     // The regressor of every period of the range and of the forecast
     // periods (its logarithm for the probit curve), and room for the

@@ -1019,7 +1019,6 @@ double BoxJenkinsModel::jointSteps(Search& search, double sse)
     bool central = false;
     while (sse > 0.0 && evaluations_ + 2 * static_cast<std::int64_t>(k) + 1 <= kMaxSumsOfSquaresPerFit) {
         derivativeColumns(search, x, r, J, central);
-        search.moveTo(x);
         for (std::size_t i = 0; i < k; ++i) {
             double s = 0.0;
             for (std::size_t t = 0; t < n; ++t)
