@@ -1,5 +1,4 @@
 #include <cmath>
-#include <vector>
 
 #include "SeriesCompute/FitCriteria.h"
 #include "SeriesCompute/PrecisionRules.h"
@@ -40,9 +39,7 @@ double durbinWatson(Series& series, std::int32_t last, std::int32_t count, std::
         }
         // Errors no larger than the rounding of the values and fitted values
         // themselves are an exact fit, whose statistic is 0.
-        const std::vector<double> terms = recordedFittedTerms(series, f + range.first(), range.first(), range.count);
-        const double allowance = roundingAllowance(a + range.first(), f + range.first(), range.count, 0.0,
-                                                   terms.empty() ? nullptr : terms.data());
+        const double allowance = fitAllowance(series, range.last, range.count);
         if (!squareSumNeedsCare(sse) && fitIsWithinRounding(sse, range.count, allowance))
             return 0.0;
         const double result = p / sse;

@@ -12,6 +12,7 @@
 #include "Matrix/Observation.h"
 #include "SeriesCompute/BJ_identify_dDClass.h"
 #include "SeriesCompute/BoxJenkinsModel.h"
+#include "SeriesCompute/FitCriteria.h"
 #include "SeriesCompute/PrecisionRules.h"
 #include "SeriesCompute/SharedRoutines.h"
 
@@ -390,9 +391,7 @@ double SeriesComputeTtest::compute(Series& series)
     }
     // The largest magnitude of the data the differences are taken of: each
     // difference carries their rounding.
-    double dataLevel = 0.0;
-    for (std::int32_t i = 0; i < working.numObservations(); ++i)
-        dataLevel = std::fmax(dataLevel, std::fabs(working.observation(i).value));
+    const double dataLevel = largestMagnitude(working, working.numObservations() - 1, working.numObservations());
     for (std::int32_t i = 0; i < d; ++i)
         BJ_identify_dDClass::difference(working, 1, 1);
     for (std::int32_t i = 0; i < D; ++i)
