@@ -1,7 +1,8 @@
 // The main job's client (examples/forecast.js and the parts it loads) on
 // the table of case files in tests/mainjob/cases (made by make_cases.py), all
 // in this one process: the client's source is loaded as a library and its
-// forecastMain run once per case. Two cases also run as a process of their own, for the exit status.
+// forecastMain run once per case. Two cases also run as a process of their
+// own, for the exit status.
 //
 //   cscript //nologo MainJobCasesTest.js <forecast.js> <cases folder>
 //
@@ -611,6 +612,23 @@ for (k = 0; k < formCases.length; k++) {
 // Six digits that are not a year and a month are numbers, not a calendar.
 var numbered = {labels: ["201911", "201912", "201913", "201914"], lines: [2, 3, 4, 5], columns: [[1, 2, 3, 4]], header: true, labelName: "n"};
 check(calendarOf("x.csv", numbered) === null, "201911 to 201914: no calendar");
+
+// ---- a failure of the job itself: status 3, not the file's -------------
+
+// An object the host cannot create is the job's failure (status 3, said
+// not to be the file's fault); an engine error, with its catalogue number,
+// is the data's (status 1).
+var savedReadTable = readTable;
+readTable = function () { throw {number: -2146827859, description: "Automation server can't create object"}; };
+r = runCase("clean.csv");
+check(r.status == 3 && r.lines.length == 0 &&
+      /^error: the job failed: Automation server can't create object; this is not a fault of the data file\./.test(r.errors.join("\n")),
+      "a host failure: status " + r.status + ", expected 3\n" + r.text);
+readTable = function () { throw {number: -2147467259, description: "Error: 3004\nError Desc: Divided by zero"}; };
+r = runCase("clean.csv");
+check(r.status == 1 && r.lines.length == 0 && r.errors.join("\n") == "error: Divided by zero (engine error 3004)",
+      "an engine error: status " + r.status + ", expected 1\n" + r.text);
+readTable = savedReadTable;
 
 // ---- the exit status of a process of its own ---------------------------
 
